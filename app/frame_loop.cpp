@@ -1,0 +1,48 @@
+// The frame loop: ticks of 20 ms with catch-up and one flip per batch.
+// Main thread only.
+#include "app/frame_loop.h"
+
+#include <SDL.h>
+
+#include "app/app.h"
+#include "display/blink.h"
+#include "game/attract.h"
+#include "input/input.h"
+
+StateHandler currentHandler = nullptr;
+uint32_t frameCounter = 0;
+uint32_t nextTickTime = 0;
+
+const LoopPlatform SdlLoopPlatform = {
+    [] { return static_cast<uint32_t>(SDL_GetTicks()); },
+    [] { SDL_Delay(0); },
+    [] { SDL_Flip(app->screen); },
+};
+
+bool runTick() {
+    ++frameCounter;
+    app->input->update();
+    if (app->input->query(Held, ActionQuit)) return false;
+    currentHandler();
+    serviceBlinks();
+    return true;
+}
+
+void runFrameLoop(const LoopPlatform& platform) {
+    currentHandler = enterAttract;
+    frameCounter = 0;
+    nextTickTime = platform.readClock() + TickMilliseconds;
+    for (;;) {
+        // Poll rather than sleep until the due time: the tick starts as soon as
+        // the clock has passed it.
+        while (platform.readClock() <= nextTickTime) platform.idle();
+        // Every due time the clock has passed gets its own tick, each with its
+        // own input sample; the schedule advances from the due time, not the
+        // clock, so the long-run rate stays 50 per second.
+        while (platform.readClock() > nextTickTime) {
+            nextTickTime += TickMilliseconds;
+            if (!runTick()) return;
+        }
+        platform.present();
+    }
+}

@@ -1,0 +1,34 @@
+// The fixed 20 ms tick and the current state handler. Main thread only.
+#pragma once
+#include <cstdint>
+
+using StateHandler = void (*)();
+
+// The handler called each tick; handlers replace it to change state, and the
+// replacement is first called in the next tick.
+extern StateHandler currentHandler;
+// Ticks begun since the loop started: 1 in the first tick, never reset while the
+// loop runs. The game's only clock.
+extern uint32_t frameCounter;
+// Due time of the next tick on SDL's millisecond clock.
+extern uint32_t nextTickTime;
+
+constexpr uint32_t TickMilliseconds = 20;
+
+// The body of one tick: advance the counter, sample the buttons, stop when quit
+// is held (false, nothing else runs), else call the handler and service the
+// blinks (true). The loop calls it for every due tick; tests call it directly.
+bool runTick();
+
+// What the loop waits on and shows through: SDL's clock, a zero delay and a flip
+// of the screen in the game; a script in tests.
+struct LoopPlatform {
+    uint32_t (*readClock)();
+    void (*idle)();
+    void (*present)();
+};
+extern const LoopPlatform SdlLoopPlatform;
+
+// Installs enterAttract, resets the counter and runs ticks on schedule, catching
+// up on missed ones and flipping once per batch. Returns when quit is held.
+void runFrameLoop(const LoopPlatform& platform = SdlLoopPlatform);

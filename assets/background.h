@@ -1,0 +1,7 @@
+// The LCD face: a complete 4-bit BMP file compiled into the program, drawn by
+// tools/draw_face from the shapes in tools/face/.
+#pragma once
+#include <cstdint>
+
+extern const unsigned char backgroundBmp[];
+extern const uint32_t backgroundBmpLength;

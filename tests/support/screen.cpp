@@ -1,0 +1,66 @@
+// Test fixtures: the game's screen and pad, headless.
+#include "tests/support/screen.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "app/app.h"
+#include "display/blink.h"
+#include "display/picture.h"
+#include "display/segments.h"
+#include "input/input.h"
+
+namespace {
+
+SDLKey keyOf(int button) {
+    switch (button) {
+        case 13: return SDLK_SPACE;
+        case 8: return SDLK_RETURN;
+        default: return SDLK_ESCAPE;
+    }
+}
+
+}  // namespace
+
+void openGameScreen() {
+    if (app) {
+        allSegmentsOff();
+        blinkClear();
+        releaseAllButtons();
+        return;
+    }
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    app = new App{};
+    app->screen = initVideo(0);
+    app->input = new Input();
+    app->input->setMapping(ActionStep, 13);
+    app->input->setMapping(ActionStart, 8);
+    app->input->setMapping(ActionQuit, 11);
+    loadBackground();
+    selfTest();
+}
+
+bool segmentLit(int32_t segment) { return readPixel(SegmentTable[segment].x, SegmentTable[segment].y) == 0; }
+
+std::string segmentStates() {
+    std::string states;
+    for (int32_t i = 0; i < SegmentCount; ++i) states += segmentLit(i) ? '1' : '0';
+    return states;
+}
+
+std::string litIn(int32_t first, int32_t last) {
+    std::string lit;
+    for (int32_t i = first; i <= last; ++i) {
+        if (!segmentLit(i)) continue;
+        if (!lit.empty()) lit += ' ';
+        lit += std::to_string(i);
+    }
+    return lit;
+}
+
+void setButton(int button, bool down) { SDL_GetKeyState(nullptr)[keyOf(button)] = down ? 1 : 0; }
+
+void releaseAllButtons() {
+    for (int button : {13, 8, 11}) setButton(button, false);
+}
