@@ -1,7 +1,39 @@
-// Placeholder until the synthesiser lands.
+// The note queue, changed by the game under SDL's audio lock and played by the
+// audio callback, and the audio device itself.
 #include "sound/notes.h"
+
+#include <SDL.h>
+
 NoteQueue noteQueue;
-void queueNote(int32_t, int32_t, int32_t, int32_t, int32_t) {}
-void dropNote() {}
-void clearNotes() {}
-void openAudio() {}
+
+void queueNote(int32_t startFrequency, int32_t endFrequency, int32_t volume, int32_t lengthFrames,
+               int32_t waveform) {
+    SDL_LockAudio();
+    if (noteQueue.count < NoteQueueCapacity) {
+        noteQueue.notes[noteQueue.count++] = {startFrequency, endFrequency, volume,
+                                              lengthFrames * SamplesPerFrame, 0, waveform};
+    }
+    SDL_UnlockAudio();
+}
+
+void dropNote() {
+    SDL_LockAudio();
+    removeHeadNote();
+    SDL_UnlockAudio();
+}
+
+void clearNotes() {
+    SDL_LockAudio();
+    noteQueue.count = 0;
+    SDL_UnlockAudio();
+}
+
+void removeHeadNote() {
+    if (noteQueue.count == 0) return;
+    for (int32_t i = 1; i < noteQueue.count; ++i) noteQueue.notes[i - 1] = noteQueue.notes[i];
+    --noteQueue.count;
+}
+
+void openAudio() {
+    // Placeholder until the synthesiser lands: no device is opened yet.
+}

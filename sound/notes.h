@@ -32,6 +32,9 @@ void queueNote(int32_t startFrequency, int32_t endFrequency, int32_t volume, int
                int32_t waveform);
 // Removes the head note; the next one starts from its beginning.
 void dropNote();
+// The removal itself, without the lock: for the audio callback, which already
+// runs under it, and for dropNote.
+void removeHeadNote();
 // Empties the queue; the sound stops at the next buffer.
 void clearNotes();
 // Start-up only, last: opens 22050 Hz signed 16-bit mono output and starts the
