@@ -1,0 +1,114 @@
+// The frame loop's schedule against a scripted clock, and the body of one tick.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "app/frame_loop.h"
+#include "display/blink.h"
+#include "game/attract.h"
+#include "tests/support/screen.h"
+
+namespace {
+
+// The scripted clock: each idle call lets 1 ms pass; each flip logs "|" and the
+// tick count, then runs the test's own hook (a stall, a new handler, quit).
+uint32_t now;
+std::string events;
+std::function<void()> onFlip;
+
+const LoopPlatform ScriptedPlatform = {
+    [] { return now; },
+    [] {
+        events += ".";
+        ++now;
+    },
+    [] {
+        events += "|" + std::to_string(frameCounter);
+        if (onFlip) onFlip();
+    },
+};
+
+std::string idles(int n) { return std::string(n, '.'); }
+
+// Handlers that log their ticks; the first holds quit from tick quitFrom on and
+// hands over to the second at tick handOverAt.
+uint32_t quitFrom, handOverAt;
+void secondHandler() { events += "s" + std::to_string(frameCounter); }
+void firstHandler() {
+    events += "f" + std::to_string(frameCounter);
+    if (frameCounter >= quitFrom) setButton(11, true);
+    if (frameCounter == handOverAt) currentHandler = secondHandler;
+}
+
+class FrameLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        openGameScreen();
+        now = 1000;
+        events.clear();
+        onFlip = nullptr;
+        quitFrom = handOverAt = 1000;
+    }
+    void TearDown() override { releaseAllButtons(); }
+};
+
+TEST_F(FrameLoopTest, FirstTickComesOnceTheClockIsPastTwentyMsAndRunsEnterAttract) {
+    frameCounter = 77;
+    onFlip = [] {
+        EXPECT_NE(currentHandler, &enterAttract) << "enterAttract hands over after its one tick";
+        setButton(11, true);
+    };
+    runFrameLoop(ScriptedPlatform);
+    // Readings 1000 to 1020 are not past the due time 1020; 1021 is.
+    EXPECT_EQ(events, idles(21) + "|1" + idles(20));
+    EXPECT_EQ(frameCounter, 2u) << "reset at the start, then the quit tick counted";
+    EXPECT_EQ(nextTickTime, 1060u);
+}
+
+TEST_F(FrameLoopTest, MissedTicksRunBackToBackThenTheScreenIsFlippedOnce) {
+    onFlip = [] {
+        // After the first tick (due 1020), the clock stalls to 105 ms past the
+        // next due time 1040: the ticks due at 1040 to 1140 run, then one flip.
+        if (frameCounter == 1) now = 1040 + 105;
+        if (frameCounter == 8) setButton(11, true);
+    };
+    runFrameLoop(ScriptedPlatform);
+    EXPECT_EQ(events, idles(21) + "|1" + "|7" + idles(16) + "|8" + idles(20));
+    EXPECT_EQ(frameCounter, 9u);
+}
+
+TEST_F(FrameLoopTest, QuitHeldInTheMiddleOfABatchEndsTheLoopBeforeTheHandler) {
+    quitFrom = 4;
+    onFlip = [] {
+        currentHandler = firstHandler;
+        now = 1040 + 105;
+    };
+    runFrameLoop(ScriptedPlatform);
+    EXPECT_EQ(events, idles(21) + "|1" + "f2f3f4");
+    EXPECT_EQ(frameCounter, 5u);
+}
+
+TEST_F(FrameLoopTest, AHandlerInstalledDuringATickIsFirstCalledInTheNextTick) {
+    frameCounter = 10;
+    currentHandler = firstHandler;
+    handOverAt = 12;
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(runTick());
+    EXPECT_EQ(events, "f11f12s13s14");
+}
+
+TEST_F(FrameLoopTest, ATickServicesBlinksAfterTheHandlerAndNotWhenQuitting) {
+    frameCounter = 20;
+    currentHandler = [] { blinkAdd(33, 4); };  // toggles in the tick that adds it
+    EXPECT_TRUE(runTick());
+    EXPECT_TRUE(segmentLit(33));
+
+    blinkClear();
+    blinkAdd(34, 1);  // would toggle in every tick it is serviced
+    setButton(11, true);
+    EXPECT_FALSE(runTick());
+    EXPECT_FALSE(segmentLit(34));
+    EXPECT_EQ(frameCounter, 22u);
+}
+
+}  // namespace
