@@ -2,7 +2,10 @@
 // the frame loop, main thread only.
 #pragma once
 
-// One tick: clears the board to the idle picture and installs attractTick.
+// One tick: clears the stations, markers and lanes (not the digits nor the life
+// markers) to the idle picture, gives every lane a random object that shows up
+// at its first advance, and installs attractTick.
 void enterAttract();
-// Drifts the lanes; a press of start begins a new game at level 0 with three lives.
+// Drifts the lanes; a press of start queues the start jingle, begins a new game
+// at level 0 with three lives and no level select, and installs playTick.
 void attractTick();
