@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include "sound/synth.h"
+
 NoteQueue noteQueue;
 
 void queueNote(int32_t startFrequency, int32_t endFrequency, int32_t volume, int32_t lengthFrames,
@@ -35,5 +37,17 @@ void removeHeadNote() {
 }
 
 void openAudio() {
-    // Placeholder until the synthesiser lands: no device is opened yet.
+    SDL_AudioSpec desired{};
+    desired.freq = SampleRate;
+    desired.format = AUDIO_S16LSB;
+    desired.channels = 1;
+    desired.samples = AudioBufferSamples;
+    desired.callback = audioCallback;
+    // No record for the obtained spec: SDL then converts this exact format to
+    // whatever the hardware takes, so the synthesiser never has to fill a
+    // buffer of another rate, width or channel count. A failure is left
+    // unread on purpose: without a device no callback runs and the game plays on
+    // silently.
+    SDL_OpenAudio(&desired, nullptr);
+    SDL_PauseAudio(0);
 }

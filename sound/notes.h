@@ -8,6 +8,7 @@ enum Waveform : int32_t { Triangle = 0, Sine = 1, Square = 2, Noise = 3, Silence
 constexpr int32_t SampleRate = 22050;
 constexpr int32_t SamplesPerFrame = 441;  // one 20 ms tick
 constexpr int32_t NoteQueueCapacity = 16;
+constexpr int32_t AudioBufferSamples = 128;  // per callback: about 5.8 ms
 
 // One tone sweeping linearly from startFrequency to endFrequency.
 struct Note {

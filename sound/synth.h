@@ -1,0 +1,36 @@
+// The synthesiser: renders the head of the note queue into SDL's audio
+// buffers. Runs on SDL's audio thread, inside the lock SDL holds around every
+// callback; tests call it directly on their own thread with no device open.
+#pragma once
+#include <cstdint>
+
+#include "sound/notes.h"
+
+// A quarter sine wave: entry k is 32768 x sin(k x pi / 256) rounded to the
+// nearest integer, k = 0..128. Entry 128 is 32768, hence unsigned.
+extern const uint16_t SineTable[129];
+
+// First sample of the current waveform period, counted from the first sample of
+// the buffer being filled; 0 or negative between callbacks. Never reset: it
+// carries over buffers, notes and clearNotes. Audio thread only (tests set it
+// while no device runs).
+extern int32_t periodStart;
+
+// Samples per waveform period for a note at its current position: 22050 over
+// the linearly swept frequency, both divisions truncating.
+int32_t notePeriod(const Note& note);
+
+// The triangle at sample w (0 <= w < period) of a period of at least 4 samples:
+// rises from 0 to 30720, falls to -30720, rises to 0; the 1 to 3 samples left
+// over past 4 quarters rise from 0 again.
+int16_t triangleValue(int32_t w, int32_t period);
+
+// One output sample shaped from the triangle by the waveform code (any unknown
+// code plays as Triangle) and the volume. Noise draws from the C library's rand.
+int16_t renderSample(int32_t waveform, int16_t triangle, int16_t volume);
+
+// SDL's audio callback: fills stream (lenBytes bytes, signed 16-bit
+// little-endian mono, already silence) from the head note, removing each note
+// as it ends. With an empty queue it writes nothing and leaves periodStart.
+// userdata is ignored.
+void audioCallback(void* userdata, uint8_t* stream, int lenBytes);
