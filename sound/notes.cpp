@@ -43,10 +43,10 @@ void openAudio() {
     desired.channels = 1;
     desired.samples = AudioBufferSamples;
     desired.callback = audioCallback;
-    // No record for the obtained spec: SDL then converts this exact format to
-    // whatever the hardware takes, so the synthesiser never has to fill a
-    // buffer of another rate, width or channel count. A failure is left
-    // unread on purpose: without a device no callback runs and the game plays on
+    // No record for the obtained format: SDL then converts this exact format
+    // to whatever the hardware takes, so the synthesiser never has to fill a
+    // buffer of another rate, width or channel count. The result goes unread
+    // on purpose: without a device no callback runs and the game plays on
     // silently.
     SDL_OpenAudio(&desired, nullptr);
     SDL_PauseAudio(0);

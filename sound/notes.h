@@ -38,6 +38,7 @@ void dropNote();
 void removeHeadNote();
 // Empties the queue; the sound stops at the next buffer.
 void clearNotes();
-// Start-up only, last: opens 22050 Hz signed 16-bit mono output and starts the
-// callback. Without a device the game runs silently.
+// Start-up only, last: opens 22050 Hz signed 16-bit mono output in buffers of
+// 128 samples (SDL converts for hardware that wants another format) and starts
+// the callback. Without a device the game runs silently.
 void openAudio();
