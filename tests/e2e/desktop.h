@@ -1,0 +1,78 @@
+// A private X display with the device's 320x240 16-bit screen, and the
+// processes that run on it: the game, keys typed with xdotool and screen grabs
+// with xwd. Test thread only. Every process started here is ended and reaped by
+// the object that started it, and is killed with the test if the test dies.
+#pragma once
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/xwd.h"
+
+// A program running beside the test, its standard output and error in files.
+class ChildProcess {
+public:
+    // Starts argv[0], found on PATH, with the test's environment changed by
+    // `environment`: "NAME=value" sets a variable, a bare "NAME" removes it.
+    // Output goes to outputBase + ".out" and ".err". keepOpen, when not -1, is a
+    // descriptor of the test that the program inherits. A program that cannot be
+    // started ends at once with status 127.
+    ChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                 const std::string& outputBase, int keepOpen = -1);
+    // Ends the program if it still runs (SIGTERM, then SIGKILL) and reaps it.
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // The exit status once the program has ended, 128 + the signal when a signal
+    // ended it; nothing while it still runs after `timeout`.
+    std::optional<int> waitForExit(std::chrono::milliseconds timeout);
+    std::string standardOutput() const;
+    std::string standardError() const;
+
+private:
+    pid_t pid = -1;
+    std::optional<int> status;
+    std::string outputBase;
+};
+
+// The whole contents of a file; empty when it cannot be read.
+std::vector<uint8_t> readFile(const std::string& path);
+
+// Xvfb on a display number it picks itself, so tests never collide.
+class XDisplay {
+public:
+    // Starts the server, keeping its files under workDirectory; on failure
+    // name() is empty and the reason is in failure().
+    explicit XDisplay(const std::string& workDirectory);
+    ~XDisplay();
+    XDisplay(const XDisplay&) = delete;
+    XDisplay& operator=(const XDisplay&) = delete;
+
+    const std::string& name() const { return displayName; }  // ":N"
+    const std::string& failure() const { return why; }
+
+    // xdotool on this display; true when the key event was sent. Key names are
+    // X keysym names: "space", "Return", "Escape".
+    bool keyDown(const std::string& key);
+    bool keyUp(const std::string& key);
+    // Holds the key for 90 ms and leaves 90 ms after it: long enough for a 20 ms
+    // tick to sample both the press and the release.
+    bool press(const std::string& key);
+    // The whole screen as xwd dumps it; nothing if the grab failed.
+    std::optional<XwdImage> grab();
+    // The raw dump of the last successful grab, kept to save a screenshot.
+    const std::vector<uint8_t>& lastDump() const { return dump; }
+
+private:
+    bool run(const std::vector<std::string>& argv, const std::string& outputName);
+
+    std::string work;
+    std::string displayName;
+    std::string why;
+    std::optional<ChildProcess> server;
+    std::vector<uint8_t> dump;
+};

@@ -1,0 +1,271 @@
+// The built game played as a person plays it: on a private X display of the
+// device's size, keys typed, the screen read back at the 156 segment seeds, the
+// sound recorded by SDL's disk audio driver. The machine has no joystick and no
+// sound card; the game must not mind either.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "display/segments.h"
+#include "sound/notes.h"
+#include "sound/synth.h"
+#include "tests/e2e/desktop.h"
+
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
+
+// Generous: a sanitizer build on a busy machine starts slowly.
+constexpr milliseconds BoardTimeout{15000};
+constexpr milliseconds ExitTimeout{20000};
+
+std::vector<int32_t> range(int32_t first, int32_t last) {
+    std::vector<int32_t> result;
+    for (int32_t i = first; i <= last; ++i) result.push_back(i);
+    return result;
+}
+
+void append(std::vector<int32_t>& to, const std::vector<int32_t>& more) { to.insert(to.end(), more.begin(), more.end()); }
+
+// What the face must show: some segments lit, some dark, and at least one of
+// someLit lit. Segments named in none of them may show anything.
+struct Board {
+    std::string what;
+    std::vector<int32_t> lit;
+    std::vector<int32_t> dark;
+    std::vector<int32_t> someLit;
+};
+
+// Bars of the two digit values the run shows, written out here rather than
+// taken from the game: +0 top, +1 upper left, +2 upper right, +3 middle,
+// +4 lower left, +5 lower right, +6 bottom.
+const std::vector<int32_t> ZeroBars = {0, 1, 2, 4, 5, 6};
+const std::vector<int32_t> OneBars = {2, 5};
+
+void addDigit(Board& board, int32_t base, const std::vector<int32_t>& bars) {
+    for (int32_t bar = 0; bar < 7; ++bar) {
+        const bool on = std::find(bars.begin(), bars.end(), bar) != bars.end();
+        (on ? board.lit : board.dark).push_back(base + bar);
+    }
+}
+
+std::vector<int32_t> figureSegments(int32_t s) { return {10 * s, 10 * s + 6, 10 * s + 7, 10 * s + 8, 10 * s + 9}; }
+
+// A fresh board of level 0 or 1: both are plain or crumbling stations with no
+// lanes, the figure waiting on the start bank.
+Board levelBoard(const std::string& what, const std::vector<int32_t>& unitsBars, int32_t lives) {
+    Board board{what, {StartMarker}, {GoalMarker}, {}};
+    addDigit(board, 130, ZeroBars);
+    addDigit(board, 137, ZeroBars);
+    addDigit(board, 144, unitsBars);
+    for (int32_t s = 0; s <= 10; ++s) {
+        board.lit.push_back(10 * s + 1);
+        append(board.dark, figureSegments(s));
+    }
+    append(board.dark, range(112, 129));
+    for (int32_t marker = 151; marker <= 155; ++marker) (marker < 151 + lives ? board.lit : board.dark).push_back(marker);
+    return board;
+}
+
+// The figure after stepping onto plain station s: head and body with the inner
+// pair of legs; where it came from is dark again.
+Board figureAt(int32_t s) {
+    Board board{"the figure standing on station " + std::to_string(s), {10 * s, 10 * s + 7, 10 * s + 8},
+                {10 * s + 6, 10 * s + 9, GoalMarker}, {}};
+    if (s == 0) {
+        board.dark.push_back(StartMarker);
+    } else {
+        append(board.dark, figureSegments(s - 1));
+    }
+    return board;
+}
+
+std::string describe(const std::string& states) {
+    std::string lit;
+    for (size_t i = 0; i < states.size(); ++i) {
+        if (states[i] == '1') lit += (lit.empty() ? "" : " ") + std::to_string(i);
+    }
+    return "lit: " + lit;
+}
+
+// SDL's disk audio driver announces itself on standard error; that notice is
+// SDL's, not the game's.
+std::string withoutDiskWriterNotice(const std::string& text) {
+    std::string kept;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = text.find('\n', start);
+        const std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start + 1);
+        if (line.rfind("WARNING: You are using the SDL disk writer audio driver!", 0) != 0 &&
+            line.rfind(" Writing to file [", 0) != 0) {
+            kept += line;
+        }
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return kept;
+}
+
+// The start jingle as the synthesiser renders it from its power-on state: the
+// two notes that starting a game queues, played buffer by buffer from
+// periodStart 0 until the queue runs dry, without the silence after the end.
+std::vector<int16_t> renderStartJingle() {
+    queueNote(256, 64, 20000, 20, Sine);
+    queueNote(300, 3000, 20000, 30, Sine);
+    std::vector<int16_t> samples;
+    while (noteQueue.count > 0) {
+        uint8_t buffer[AudioBufferSamples * 2] = {};
+        audioCallback(nullptr, buffer, sizeof buffer);
+        for (int32_t i = 0; i < AudioBufferSamples; ++i) {
+            samples.push_back(static_cast<int16_t>(buffer[2 * i] | buffer[2 * i + 1] << 8));
+        }
+    }
+    while (!samples.empty() && samples.back() == 0) samples.pop_back();
+    return samples;
+}
+
+class PlayedGameTest : public ::testing::Test {
+protected:
+    PlayedGameTest() : work(workDirectory()), display(work) {}
+
+    static std::string workDirectory() {
+        const std::string path =
+            std::string(RIVERSTEP_E2E_WORK) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        mkdir(path.c_str(), 0755);
+        return path;
+    }
+
+    void SetUp() override { ASSERT_FALSE(display.name().empty()) << display.failure(); }
+
+    void startGame(const std::vector<std::string>& audio) {
+        std::vector<std::string> environment = {"DISPLAY=" + display.name(), "SDL_VIDEODRIVER=x11"};
+        environment.insert(environment.end(), audio.begin(), audio.end());
+        game.emplace(std::vector<std::string>{RIVERSTEP_BINARY}, environment, work + "/game");
+    }
+
+    // The 156 segments as '1' (lit: the pixel at the seed is 0) and '0'.
+    std::optional<std::string> grabSegments() {
+        const std::optional<XwdImage> image = display.grab();
+        if (!image || image->width < 320 || image->height < 240) return std::nullopt;
+        std::string states;
+        for (const SegmentSeed& seed : SegmentTable) states += image->at(seed.x, seed.y) == 0 ? '1' : '0';
+        return states;
+    }
+
+    // Grabs the screen until it shows the board, so that a slow machine only
+    // takes longer.
+    ::testing::AssertionResult shows(const Board& board) {
+        const auto deadline = steady_clock::now() + BoardTimeout;
+        std::string last = "no screen grabbed";
+        do {
+            if (game && game->waitForExit(milliseconds(0))) {
+                return ::testing::AssertionFailure()
+                       << "the game ended while waiting for " << board.what << "; its errors: " << game->standardError();
+            }
+            if (const std::optional<std::string> states = grabSegments()) {
+                auto litIs = [&](int32_t i) { return (*states)[static_cast<size_t>(i)] == '1'; };
+                bool ok = board.someLit.empty();
+                for (int32_t i : board.someLit) ok = ok || litIs(i);
+                for (int32_t i : board.lit) ok = ok && litIs(i);
+                for (int32_t i : board.dark) ok = ok && !litIs(i);
+                if (ok) return ::testing::AssertionSuccess();
+                last = describe(*states);
+            }
+            std::this_thread::sleep_for(milliseconds(20));
+        } while (steady_clock::now() < deadline);
+        return ::testing::AssertionFailure() << "never saw " << board.what << "; last screen " << last;
+    }
+
+    void press(const std::string& key) { ASSERT_TRUE(display.press(key)) << "xdotool could not type " << key; }
+
+    // Holds quit until the game has gone, then lets go.
+    std::optional<int> quit() {
+        EXPECT_TRUE(display.keyDown("Escape"));
+        const std::optional<int> status = game->waitForExit(ExitTimeout);
+        display.keyUp("Escape");
+        return status;
+    }
+
+    std::string work;
+    XDisplay display;
+    std::optional<ChildProcess> game;
+};
+
+TEST_F(PlayedGameTest, FromPowerOnThroughLevelZeroToLevelOneThenQuit) {
+    const std::string audioFile = work + "/audio.raw";
+    startGame({"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + audioFile, "SDL_DISKAUDIODELAY=5", "AUDIODEV"});
+
+    ASSERT_TRUE(shows({"the self-test: every segment lit", range(0, SegmentCount - 1), {}, {}}));
+    Board idle{"attract mode: the start marker alone, digits and lives dark", {StartMarker}, range(0, 109), {}};
+    append(idle.dark, range(GoalMarker, 155));
+    ASSERT_TRUE(shows(idle));
+    ASSERT_TRUE(shows({"attract mode: lane objects drifting", {StartMarker}, range(130, 155), range(112, 129)}));
+
+    press("Return");
+    ASSERT_TRUE(shows(levelBoard("level 0's board: 000, three lives", ZeroBars, 3)));
+    for (int32_t s = 0; s <= 10; ++s) {
+        press("space");
+        ASSERT_TRUE(shows(figureAt(s)));
+    }
+    press("space");
+    ASSERT_TRUE(shows({"the figure on the goal bank", {GoalMarker}, figureSegments(10), {}}));
+    ASSERT_TRUE(shows(levelBoard("level 1's board: 001, a fourth life", OneBars, 4)));
+
+    press("space");
+    press("space");
+    ASSERT_TRUE(shows(figureAt(1)));
+    // Kept for the README's picture of a board in play.
+    std::ofstream(work + "/board.xwd", std::ios::binary)
+        .write(reinterpret_cast<const char*>(display.lastDump().data()),
+               static_cast<std::streamsize>(display.lastDump().size()));
+
+    EXPECT_EQ(quit(), 0);
+    EXPECT_EQ(game->standardOutput(), "");
+    EXPECT_EQ(withoutDiskWriterNotice(game->standardError()), "");
+
+    // The recording: silence until the jingle, which starts with a buffer.
+    const std::vector<uint8_t> bytes = readFile(audioFile);
+    const size_t bufferBytes = AudioBufferSamples * 2;
+    size_t start = 0;
+    while (start < bytes.size() &&
+           std::all_of(bytes.begin() + static_cast<ptrdiff_t>(start),
+                       bytes.begin() + static_cast<ptrdiff_t>(std::min(start + bufferBytes, bytes.size())),
+                       [](uint8_t b) { return b == 0; })) {
+        start += bufferBytes;
+    }
+    ASSERT_EQ(periodStart, 0) << "nothing has sounded in the test itself";
+    const std::vector<int16_t> jingle = renderStartJingle();
+    // 50 frames of two sweeps; a falling sweep loses a few samples wherever a
+    // longer period follows one that ended a buffer.
+    ASSERT_GT(jingle.size(), 49u * SamplesPerFrame);
+    ASSERT_GE(bytes.size(), start + 2 * jingle.size()) << "the recording holds the whole jingle";
+    for (size_t i = 0; i < jingle.size(); ++i) {
+        const int16_t recorded = static_cast<int16_t>(bytes[start + 2 * i] | bytes[start + 2 * i + 1] << 8);
+        ASSERT_EQ(recorded, jingle[i]) << "sample " << i << " of the jingle, byte " << start + 2 * i
+                                       << " of the recording";
+    }
+}
+
+TEST_F(PlayedGameTest, WithoutASoundDeviceTheGamePlaysSilently) {
+    // ALSA cannot open a device of that name, on a machine with a sound card too.
+    startGame({"SDL_AUDIODRIVER=alsa", "AUDIODEV=riverstep-no-such-device"});
+
+    Board idle{"attract mode", {StartMarker}, range(130, 155), {}};
+    ASSERT_TRUE(shows(idle));
+    press("Return");
+    ASSERT_TRUE(shows(levelBoard("level 0's board", ZeroBars, 3)));
+    press("space");
+    ASSERT_TRUE(shows(figureAt(0)));
+    EXPECT_EQ(quit(), 0) << game->standardError();
+    EXPECT_EQ(game->standardOutput(), "");
+}
+
+}  // namespace
