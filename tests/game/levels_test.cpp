@@ -82,6 +82,8 @@ TEST(GenerateLevelCode, BuildsStationsFromTheDrawsThenSpendsTheRestOnLanes) {
         {120, std::vector<int>(11, 6), "xxxx,,,,,,,,,,,"},
         // ten costly stations spend exactly 120; the wait at station 10 overspends: no lane draws
         {120, {6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 2}, "xxxx,,,,,,,,,,s"},
+        // two repeats at 5 each leave 14 of 120: one lane write, not two
+        {120, {6, 6, 6, 6, 6, 6, 6, 6, 1, 1, 8, 2}, "2xxx,,,,,,,,,,."},
         // 132 lasts through the same stations with 9 left: exactly one lane write
         {132, {6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 2, 4}, "4xxx,,,,,,,,,,s"},
     };

@@ -269,6 +269,17 @@ TEST_F(PlayTest, ADeathPausesAHundredTicksThenTheSameLevelIsBuiltAgain) {
     EXPECT_EQ(figureStation, 0);
 }
 
+TEST_F(PlayTest, HoldingStepMovesTheFigureOneStationOnly) {
+    setUpLevel(PlainLevel, 3, 1001);
+    setButton(13, true);
+    runTicks(30);
+    setButton(13, false);
+    EXPECT_EQ(figureStation, 0);
+    runTicks(1);
+    pressStep();
+    EXPECT_EQ(figureStation, 1);
+}
+
 TEST_F(PlayTest, PressesAreIgnoredOutsideThePlayingPhase) {
     walkTo(PlainLevel, 2, 3);
     playPhase = Died;  // plain stations and empty lanes give no way to die
