@@ -30,15 +30,6 @@ constexpr int32_t ClearedPause = 75;
 constexpr int32_t DeathPause = 100;
 constexpr int32_t MostLives = 5;
 
-// Members of a station's segments used here, offsets from 10 x station.
-constexpr int32_t Body = 0;
-constexpr int32_t Outline = 1;
-constexpr int32_t Shell = 4;
-constexpr int32_t OuterLeg = 6;
-constexpr int32_t InnerLeg = 7;
-constexpr int32_t OtherInnerLeg = 8;
-constexpr int32_t OtherOuterLeg = 9;
-
 void tickSound() { queueNote(750, 750, 16000, 2, Noise); }
 void collapseSound() { queueNote(72, 56, 13000, 5, Noise); }
 

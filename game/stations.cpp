@@ -9,18 +9,6 @@ Station stations[StationCount];
 
 namespace {
 
-// Members of a station's ten segments, offsets from 10 x station.
-constexpr int32_t Body = 0;
-constexpr int32_t Outline = 1;
-constexpr int32_t LeftFin = 2;
-constexpr int32_t RightFin = 3;
-constexpr int32_t Shell = 4;
-constexpr int32_t Feet = 5;
-constexpr int32_t OuterLeg = 6;
-constexpr int32_t InnerLeg = 7;
-constexpr int32_t OtherInnerLeg = 8;
-constexpr int32_t OtherOuterLeg = 9;
-
 constexpr uint32_t FinBlinkPeriod = 5;
 constexpr uint32_t CycleTicks = 100;
 constexpr uint32_t ShownTicks = 55;

@@ -7,6 +7,18 @@
 constexpr int32_t StationCount = 11;
 constexpr int32_t GoalStation = 11;  // figureStation once the goal bank is reached
 
+// The ten segments of station s are 10 x s + member.
+constexpr int32_t Body = 0;           // the figure's head and body
+constexpr int32_t Outline = 1;        // platform outline
+constexpr int32_t LeftFin = 2;        // the platform's fins
+constexpr int32_t RightFin = 3;
+constexpr int32_t Shell = 4;          // shell pattern (crumbling)
+constexpr int32_t Feet = 5;           // feet and tail (wait)
+constexpr int32_t OuterLeg = 6;       // the figure's legs, one side to the other;
+constexpr int32_t InnerLeg = 7;       // the same member is the same leg shape on
+constexpr int32_t OtherInnerLeg = 8;  // mirrored stations too
+constexpr int32_t OtherOuterLeg = 9;
+
 // One station; the level code gives it at most one kind.
 struct Station {
     uint8_t waitStation;     // "s": the figure must stay 48 ticks
