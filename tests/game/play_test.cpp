@@ -9,8 +9,6 @@
 #include "display/blink.h"
 #include "display/segments.h"
 #include "game/attract.h"
-#include "game/lanes.h"
-#include "game/levels.h"
 #include "game/play.h"
 #include "game/state.h"
 #include "game/stations.h"
@@ -388,7 +386,11 @@ TEST_F(PlayTest, TheLevelSelectJumpsFromLevelZeroOnlyAndOnlyFromAStation) {
     };
     for (const SelectCase& c : cases) {
         resetGame();
-        if (c.station >= 0) walkTo(c.level, 3, c.station); else setUpLevel(c.level, 3, 1001);
+        if (c.station >= 0) {
+            walkTo(c.level, 3, c.station);
+        } else {
+            setUpLevel(c.level, 3, 1001);
+        }
         runTicks(1);
         if (c.withStep) {
             stepAndStartNow();
