@@ -28,6 +28,7 @@ void openGameScreen() {
         allSegmentsOff();
         blinkClear();
         releaseAllButtons();
+        app->input->update();  // forget buttons an earlier test left down
         return;
     }
     setenv("SDL_VIDEODRIVER", "dummy", 0);
