@@ -126,8 +126,11 @@ XDisplay::XDisplay(const std::string& workDirectory) : work(workDirectory) {
         return;
     }
     // The server writes its display number to this pipe once it accepts clients.
+    // -noreset: SDL opens the display once to test it, closes it and opens it
+    // again; a server that resets when its last client leaves can refuse that
+    // second connection.
     server.emplace(std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0",
-                                            "320x240x16", "-nolisten", "tcp"},
+                                            "320x240x16", "-nolisten", "tcp", "-noreset"},
                    std::vector<std::string>{}, work + "/xvfb", ready[1]);
     close(ready[1]);
     std::string number;
@@ -148,6 +151,13 @@ XDisplay::XDisplay(const std::string& workDirectory) : work(workDirectory) {
 }
 
 XDisplay::~XDisplay() = default;
+
+std::string XDisplay::serverState() {
+    if (!server) return "no server";
+    const std::optional<int> status = server->waitForExit(milliseconds(0));
+    if (!status) return "Xvfb on " + displayName + " runs";
+    return "Xvfb on " + displayName + " ended with status " + std::to_string(*status) + ": " + server->standardError();
+}
 
 bool XDisplay::run(const std::vector<std::string>& argv, const std::string& outputName) {
     ChildProcess tool(argv, {"DISPLAY=" + displayName}, work + "/" + outputName);

@@ -54,6 +54,8 @@ public:
 
     const std::string& name() const { return displayName; }  // ":N"
     const std::string& failure() const { return why; }
+    // Whether the server still runs, and if not how it ended.
+    std::string serverState();
 
     // xdotool on this display; true when the key event was sent. Key names are
     // X keysym names: "space", "Return", "Escape".

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -146,7 +147,12 @@ protected:
     void SetUp() override { ASSERT_FALSE(display.name().empty()) << display.failure(); }
 
     void startGame(const std::vector<std::string>& audio) {
-        std::vector<std::string> environment = {"DISPLAY=" + display.name(), "SDL_VIDEODRIVER=x11"};
+        // A sanitizer build of the game would otherwise end with a leak report
+        // about the X library's own allocations.
+        const char* lsan = getenv("LSAN_OPTIONS");
+        std::vector<std::string> environment = {
+            "DISPLAY=" + display.name(), "SDL_VIDEODRIVER=x11",
+            "LSAN_OPTIONS=" + std::string(lsan ? lsan : "") + (lsan ? ":" : "") + "print_suppressions=0:suppressions=" RIVERSTEP_E2E_LSAN};
         environment.insert(environment.end(), audio.begin(), audio.end());
         game.emplace(std::vector<std::string>{RIVERSTEP_BINARY}, environment, work + "/game");
     }
@@ -168,7 +174,8 @@ protected:
         do {
             if (game && game->waitForExit(milliseconds(0))) {
                 return ::testing::AssertionFailure()
-                       << "the game ended while waiting for " << board.what << "; its errors: " << game->standardError();
+                       << "the game ended while waiting for " << board.what << "; its errors: " << game->standardError()
+                       << display.serverState();
             }
             if (const std::optional<std::string> states = grabSegments()) {
                 auto litIs = [&](int32_t i) { return (*states)[static_cast<size_t>(i)] == '1'; };
