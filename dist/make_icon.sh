@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Remakes the game's icon from the face: station 0's man on his creature, lit as
-# the game lights them (each segment flood filled black from its seed), cropped
-# to a 64-pixel square around them and doubled without smoothing to 128x128.
+# Remakes the game's icon from the face: station 0's man standing on his
+# creature, lit as the game lights them (each segment flood filled black from
+# its seed), cropped to a 64-pixel square around them and doubled without
+# smoothing to 128x128.
 # Needs ImageMagick. Run by hand after the face or its seeds change, look at the
 # result, and commit the PNG.
 set -euo pipefail
@@ -12,8 +13,9 @@ mapfile -t seeds < <(grep -oE '\{ *[0-9]+, *[0-9]+, *0\}' display/segments.cpp |
     cut -d, -f1,2)
 [[ ${#seeds[@]} -eq 10 ]] || { echo "make_icon.sh: cannot read station 0's seeds" >&2; exit 1; }
 
+# Members 6 and 9 are the outer legs, dark in the standing pose.
 draw=()
-for seed in "${seeds[@]}"; do draw+=(-draw "color $seed floodfill"); done
+for member in 0 1 2 3 4 5 7 8; do draw+=(-draw "color ${seeds[$member]} floodfill"); done
 
 # The square is centred on the seeds' bounding box and kept inside the face.
 read -r left top < <(printf '%s\n' "${seeds[@]}" | awk -F, '
