@@ -34,7 +34,9 @@ std::vector<int32_t> range(int32_t first, int32_t last) {
     return result;
 }
 
-void append(std::vector<int32_t>& to, const std::vector<int32_t>& more) { to.insert(to.end(), more.begin(), more.end()); }
+void append(std::vector<int32_t>& to, const std::vector<int32_t>& more) {
+    to.insert(to.end(), more.begin(), more.end());
+}
 
 // What the face must show: some segments lit, some dark, and at least one of
 // someLit lit. Segments named in none of them may show anything.
@@ -72,15 +74,18 @@ Board levelBoard(const std::string& what, const std::vector<int32_t>& unitsBars,
         append(board.dark, figureSegments(s));
     }
     append(board.dark, range(112, 129));
-    for (int32_t marker = 151; marker <= 155; ++marker) (marker < 151 + lives ? board.lit : board.dark).push_back(marker);
+    for (int32_t marker = 151; marker <= 155; ++marker)
+        (marker < 151 + lives ? board.lit : board.dark).push_back(marker);
     return board;
 }
 
 // The figure after stepping onto plain station s: head and body with the inner
 // pair of legs; where it came from is dark again.
 Board figureAt(int32_t s) {
-    Board board{"the figure standing on station " + std::to_string(s), {10 * s, 10 * s + 7, 10 * s + 8},
-                {10 * s + 6, 10 * s + 9, GoalMarker}, {}};
+    Board board{"the figure standing on station " + std::to_string(s),
+                {10 * s, 10 * s + 7, 10 * s + 8},
+                {10 * s + 6, 10 * s + 9, GoalMarker},
+                {}};
     if (s == 0) {
         board.dark.push_back(StartMarker);
     } else {
@@ -150,9 +155,9 @@ protected:
         // A sanitizer build of the game would otherwise end with a leak report
         // about the X library's own allocations.
         const char* lsan = getenv("LSAN_OPTIONS");
-        std::vector<std::string> environment = {
-            "DISPLAY=" + display.name(), "SDL_VIDEODRIVER=x11",
-            "LSAN_OPTIONS=" + std::string(lsan ? lsan : "") + (lsan ? ":" : "") + "print_suppressions=0:suppressions=" RIVERSTEP_E2E_LSAN};
+        std::vector<std::string> environment = {"DISPLAY=" + display.name(), "SDL_VIDEODRIVER=x11",
+                                                "LSAN_OPTIONS=" + std::string(lsan ? lsan : "") + (lsan ? ":" : "") +
+                                                    "print_suppressions=0:suppressions=" RIVERSTEP_E2E_LSAN};
         environment.insert(environment.end(), audio.begin(), audio.end());
         game.emplace(std::vector<std::string>{RIVERSTEP_BINARY}, environment, work + "/game");
     }

@@ -45,8 +45,8 @@ TEST(XwdTest, PixelsFollowTheByteOrderTheHeaderNamesAndOddFilesAreRefused) {
     std::vector<uint8_t> headerOnly = dump(0, 16, {});
     headerOnly.resize(60);
     const ParseCase cases[] = {
-        {"least significant byte first reads 0x3412 from 12 34", dump(0, 16, TwoRows), {0x3412, 0x0000, 0x00F8, 0x1F00}},
-        {"most significant byte first reads 0x1234 from 12 34", dump(1, 16, TwoRows), {0x1234, 0x0000, 0xF800, 0x001F}},
+        {"low byte first reads 0x3412 from 12 34", dump(0, 16, TwoRows), {0x3412, 0x0000, 0x00F8, 0x1F00}},
+        {"high byte first reads 0x1234 from 12 34", dump(1, 16, TwoRows), {0x1234, 0x0000, 0xF800, 0x001F}},
         {"a dump one byte short of its last row is refused", truncated, {}},
         {"a 32-bit dump is refused", dump(0, 32, TwoRows), {}},
         {"a file shorter than the header is refused", headerOnly, {}},
