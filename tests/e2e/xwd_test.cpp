@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -16,7 +17,7 @@ void putWord(std::vector<uint8_t>& file, size_t field, uint32_t value) {
 // entry between the header and the pixels.
 std::vector<uint8_t> dump(uint32_t byteOrder, uint32_t bitsPerPixel, const std::vector<uint8_t>& pixelBytes) {
     const uint32_t headerSize = 100 + 8;  // the header and a window name
-    std::vector<uint8_t> file(headerSize + 12);
+    std::vector<uint8_t> file(headerSize + 12 + pixelBytes.size());
     putWord(file, 0, headerSize);
     putWord(file, 1, 7);
     putWord(file, 2, 2);
@@ -27,7 +28,7 @@ std::vector<uint8_t> dump(uint32_t byteOrder, uint32_t bitsPerPixel, const std::
     putWord(file, 11, bitsPerPixel);
     putWord(file, 12, 6);
     putWord(file, 19, 1);
-    file.insert(file.end(), pixelBytes.begin(), pixelBytes.end());
+    std::copy(pixelBytes.begin(), pixelBytes.end(), file.begin() + headerSize + 12);
     return file;
 }
 
