@@ -168,14 +168,6 @@ bool XDisplay::keyDown(const std::string& key) { return run({"xdotool", "keydown
 
 bool XDisplay::keyUp(const std::string& key) { return run({"xdotool", "keyup", key}, "xdotool"); }
 
-bool XDisplay::press(const std::string& key) {
-    const bool down = keyDown(key);
-    std::this_thread::sleep_for(milliseconds(90));
-    const bool up = keyUp(key);
-    std::this_thread::sleep_for(milliseconds(90));
-    return down && up;
-}
-
 std::optional<XwdImage> XDisplay::grab() {
     if (!run({"xwd", "-root", "-silent"}, "grab")) return std::nullopt;
     std::vector<uint8_t> bytes = readFile(work + "/grab.out");

@@ -61,9 +61,6 @@ public:
     // X keysym names: "space", "Return", "Escape".
     bool keyDown(const std::string& key);
     bool keyUp(const std::string& key);
-    // Holds the key for 90 ms and leaves 90 ms after it: long enough for a 20 ms
-    // tick to sample both the press and the release.
-    bool press(const std::string& key);
     // The whole screen as xwd dumps it; nothing if the grab failed.
     std::optional<XwdImage> grab();
     // The raw dump of the last successful grab, kept to save a screenshot.

@@ -27,6 +27,9 @@ using std::chrono::steady_clock;
 // Generous: a sanitizer build on a busy machine starts slowly.
 constexpr milliseconds BoardTimeout{15000};
 constexpr milliseconds ExitTimeout{20000};
+// Longer than a tick and the game's flip, so that the game sees the key up
+// before the next press.
+constexpr milliseconds KeyGap{100};
 
 std::vector<int32_t> range(int32_t first, int32_t last) {
     std::vector<int32_t> result;
@@ -180,7 +183,7 @@ protected:
             if (game && game->waitForExit(milliseconds(0))) {
                 return ::testing::AssertionFailure()
                        << "the game ended while waiting for " << board.what << "; its errors: " << game->standardError()
-                       << display.serverState();
+                       << "; " << display.serverState();
             }
             if (const std::optional<std::string> states = grabSegments()) {
                 auto litIs = [&](int32_t i) { return (*states)[static_cast<size_t>(i)] == '1'; };
@@ -196,7 +199,16 @@ protected:
         return ::testing::AssertionFailure() << "never saw " << board.what << "; last screen " << last;
     }
 
-    void press(const std::string& key) { ASSERT_TRUE(display.press(key)) << "xdotool could not type " << key; }
+    // Holds the key until the board shows, so that even a game that stalls
+    // samples it, then lets go and leaves the release as long to be sampled.
+    ::testing::AssertionResult pressFor(const std::string& key, const Board& board) {
+        if (!display.keyDown(key)) return ::testing::AssertionFailure() << "xdotool could not press " << key;
+        ::testing::AssertionResult shown = shows(board);
+        const bool released = display.keyUp(key);
+        std::this_thread::sleep_for(KeyGap);
+        if (!released) return ::testing::AssertionFailure() << "xdotool could not release " << key;
+        return shown;
+    }
 
     // Holds quit until the game has gone, then lets go.
     std::optional<int> quit() {
@@ -216,24 +228,22 @@ TEST_F(PlayedGameTest, FromPowerOnThroughLevelZeroToLevelOneThenQuit) {
     startGame({"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + audioFile, "SDL_DISKAUDIODELAY=5", "AUDIODEV"});
 
     ASSERT_TRUE(shows({"the self-test: every segment lit", range(0, SegmentCount - 1), {}, {}}));
+    // The lanes may already be drifting by the time the screen is grabbed.
     Board idle{"attract mode: the start marker alone, digits and lives dark", {StartMarker}, range(0, 109), {}};
-    append(idle.dark, range(GoalMarker, 155));
+    idle.dark.push_back(GoalMarker);
+    append(idle.dark, range(130, 155));
     ASSERT_TRUE(shows(idle));
     ASSERT_TRUE(shows({"attract mode: lane objects drifting", {StartMarker}, range(130, 155), range(112, 129)}));
 
-    press("Return");
-    ASSERT_TRUE(shows(levelBoard("level 0's board: 000, three lives", ZeroBars, 3)));
-    for (int32_t s = 0; s <= 10; ++s) {
-        press("space");
-        ASSERT_TRUE(shows(figureAt(s)));
-    }
-    press("space");
-    ASSERT_TRUE(shows({"the figure on the goal bank", {GoalMarker}, figureSegments(10), {}}));
+    ASSERT_TRUE(pressFor("Return", levelBoard("level 0's board: 000, three lives", ZeroBars, 3)));
+    // Level 0 is all plain stations with no lanes: no step is fatal.
+    for (int32_t s = 0; s <= 10; ++s) ASSERT_TRUE(pressFor("space", figureAt(s)));
+    ASSERT_TRUE(pressFor("space", {"the figure on the goal bank", {GoalMarker}, figureSegments(10), {}}));
+    // After the 75-tick pause.
     ASSERT_TRUE(shows(levelBoard("level 1's board: 001, a fourth life", OneBars, 4)));
 
-    press("space");
-    press("space");
-    ASSERT_TRUE(shows(figureAt(1)));
+    ASSERT_TRUE(pressFor("space", figureAt(0)));
+    ASSERT_TRUE(pressFor("space", figureAt(1)));
     // Kept for the README's picture of a board in play.
     std::ofstream(work + "/board.xwd", std::ios::binary)
         .write(reinterpret_cast<const char*>(display.lastDump().data()),
@@ -272,10 +282,8 @@ TEST_F(PlayedGameTest, WithoutASoundDeviceTheGamePlaysSilently) {
 
     Board idle{"attract mode", {StartMarker}, range(130, 155), {}};
     ASSERT_TRUE(shows(idle));
-    press("Return");
-    ASSERT_TRUE(shows(levelBoard("level 0's board", ZeroBars, 3)));
-    press("space");
-    ASSERT_TRUE(shows(figureAt(0)));
+    ASSERT_TRUE(pressFor("Return", levelBoard("level 0's board", ZeroBars, 3)));
+    ASSERT_TRUE(pressFor("space", figureAt(0)));
     EXPECT_EQ(quit(), 0) << game->standardError();
     EXPECT_EQ(game->standardOutput(), "");
 }
