@@ -28,7 +28,7 @@ SDL_Surface* initVideo(uint32_t extraFlags) {
     return screen;
 }
 
-void startup() {
+void openFace() {
     app = new App{};
     app->screen = initVideo(0);
     app->input = new Input();
@@ -37,6 +37,10 @@ void startup() {
     app->input->setMapping(ActionQuit, 11);
     loadBackground();
     selfTest();
+}
+
+void startup() {
+    openFace();
     // Last, so that nothing can sound during the self-test.
     openAudio();
 }

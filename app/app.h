@@ -16,6 +16,9 @@ extern App* app;
 // Opens SDL, the screen, the input, paints the face, runs the self-test and
 // starts audio. Fatal failures end the process with status 1 or 2.
 void startup();
+// All of start-up but the audio: the record, SDL, the screen, the input with
+// its three bindings, the face and the self-test. Tests start here too.
+void openFace();
 // Initialises SDL and sets the 320x240 16-bit full-screen mode, with extraFlags
 // OR-ed into the video flags. Does not return on failure.
 SDL_Surface* initVideo(uint32_t extraFlags);

@@ -11,13 +11,6 @@
 
 namespace {
 
-std::vector<uint16_t> screenCopy() {
-    std::vector<uint16_t> pixels;
-    for (int32_t y = 0; y < ScreenHeight; ++y)
-        for (int32_t x = 0; x < ScreenWidth; ++x) pixels.push_back(readPixel(x, y));
-    return pixels;
-}
-
 // Points the display code at a surface of our own for the length of a test.
 class OtherSurface {
 public:

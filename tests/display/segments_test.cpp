@@ -9,13 +9,6 @@
 
 namespace {
 
-std::vector<uint16_t> screenCopy() {
-    std::vector<uint16_t> pixels;
-    for (int32_t y = 0; y < ScreenHeight; ++y)
-        for (int32_t x = 0; x < ScreenWidth; ++x) pixels.push_back(readPixel(x, y));
-    return pixels;
-}
-
 class SegmentsTest : public ::testing::Test {
 protected:
     void SetUp() override { openGameScreen(); }

@@ -32,14 +32,14 @@ void openGameScreen() {
         return;
     }
     setenv("SDL_VIDEODRIVER", "dummy", 0);
-    app = new App{};
-    app->screen = initVideo(0);
-    app->input = new Input();
-    app->input->setMapping(ActionStep, 13);
-    app->input->setMapping(ActionStart, 8);
-    app->input->setMapping(ActionQuit, 11);
-    loadBackground();
-    selfTest();
+    openFace();
+}
+
+std::vector<uint16_t> screenCopy() {
+    std::vector<uint16_t> pixels;
+    for (int32_t y = 0; y < ScreenHeight; ++y)
+        for (int32_t x = 0; x < ScreenWidth; ++x) pixels.push_back(readPixel(x, y));
+    return pixels;
 }
 
 bool segmentLit(int32_t segment) { return readPixel(SegmentTable[segment].x, SegmentTable[segment].y) == 0; }

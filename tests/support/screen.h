@@ -4,11 +4,15 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Once per process: SDL, the 320x240 16-bit screen, the input with the game's
 // bindings, the painted face and the self-test (every segment out, colours
 // recorded). Later calls only put every segment out and empty the blink list.
 void openGameScreen();
+
+// Every pixel of the screen, row by row.
+std::vector<uint16_t> screenCopy();
 
 // A segment is lit when the pixel at its seed reads 0.
 bool segmentLit(int32_t segment);
