@@ -14,6 +14,7 @@
 // base point (member 0) plus the member's offset. Stations 4, 5 and 6 face the
 // other way, so their legs run from the other side: the same member number
 // always names the same leg shape.
+// clang-format off
 SegmentSeed SegmentTable[SegmentCount] = {
     // station 0: body, outline, fins, shell, feet, legs 6..9
     { 54,  45, 0}, { 54,  77, 0}, { 46,  80, 0}, { 63,  80, 0}, { 54,  82, 0},
@@ -66,6 +67,7 @@ SegmentSeed SegmentTable[SegmentCount] = {
     // life markers, from the rightmost leftward
     {312, 223, 0}, {302, 223, 0}, {292, 223, 0}, {282, 223, 0}, {272, 223, 0},
 };
+// clang-format on
 
 void segmentOn(int32_t i) { floodFill(SegmentTable[i].x, SegmentTable[i].y, 0); }
 

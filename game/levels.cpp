@@ -8,6 +8,7 @@
 #include "game/stations.h"
 
 // Row: the first level of ten; column: the level within them.
+// clang-format off
 const LevelCode LevelTable[TableLevels] = {
     //     +0                 +1                 +2                 +3                 +4                 +5                 +6                 +7                 +8                 +9
     "xxxx...........", "xxxx..,..,...,.", "xxxx.,,,.,.,,,.", "xxxx..s..s..,,s", "xxxx,,s,,s.,s,s", "x0xx...........", "x13x..,...,..,.", "x2x1..,,...,,.,", "xx0x...s,s...,.", "0xxx,,..0...0..",  // 0
@@ -23,6 +24,7 @@ const LevelCode LevelTable[TableLevels] = {
     "1010,00112233,s", "1042,,s,,,@,,2,", "1x12@.,s,1,3,1@", "5123@,,,@,,@010", "4210,,0,1,3@s,,", "x151,s,,@,232,@", "0143@0,@3,@01s.", "1052,,,s,,s,,1,", "4515.,..3,1,3,1", "2451,s,012@01,s",  // 100
     "111001230.01230", "1425,,.,,.,,.,s", "1425.,,.,,.,.,@", "1425,,.,.,.,,.s", "1425,.,..,,.,.@", "52430,2,0@012,s", "1251,,,10,2@s01", "14250,,2s20@0,,", "2152,1,,@01s,10", "242110,s,@2,0,.",  // 110
 };
+// clang-format on
 
 void parseLevelCode(const char* code) {
     for (int32_t lane = 0; lane < LaneCount; ++lane) {
