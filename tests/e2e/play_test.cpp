@@ -18,6 +18,7 @@
 #include "sound/notes.h"
 #include "sound/synth.h"
 #include "tests/e2e/desktop.h"
+#include "tests/support/sound.h"
 
 namespace {
 
@@ -129,13 +130,10 @@ std::string withoutDiskWriterNotice(const std::string& text) {
 std::vector<int16_t> renderStartJingle() {
     queueNote(256, 64, 20000, 20, Sine);
     queueNote(300, 3000, 20000, 30, Sine);
+    const std::vector<uint8_t> bytes = renderQueueUntilEmpty();
     std::vector<int16_t> samples;
-    while (noteQueue.count > 0) {
-        uint8_t buffer[AudioBufferSamples * 2] = {};
-        audioCallback(nullptr, buffer, sizeof buffer);
-        for (int32_t i = 0; i < AudioBufferSamples; ++i) {
-            samples.push_back(static_cast<int16_t>(buffer[2 * i] | buffer[2 * i + 1] << 8));
-        }
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        samples.push_back(static_cast<int16_t>(bytes[i] | bytes[i + 1] << 8));
     }
     while (!samples.empty() && samples.back() == 0) samples.pop_back();
     return samples;
@@ -255,14 +253,7 @@ TEST_F(PlayedGameTest, FromPowerOnThroughLevelZeroToLevelOneThenQuit) {
 
     // The recording: silence until the jingle, which starts with a buffer.
     const std::vector<uint8_t> bytes = readFile(audioFile);
-    const size_t bufferBytes = AudioBufferSamples * 2;
-    size_t start = 0;
-    while (start < bytes.size() &&
-           std::all_of(bytes.begin() + static_cast<ptrdiff_t>(start),
-                       bytes.begin() + static_cast<ptrdiff_t>(std::min(start + bufferBytes, bytes.size())),
-                       [](uint8_t b) { return b == 0; })) {
-        start += bufferBytes;
-    }
+    const size_t start = firstSoundingBuffer(bytes);
     ASSERT_EQ(periodStart, 0) << "nothing has sounded in the test itself";
     const std::vector<int16_t> jingle = renderStartJingle();
     // 50 frames of two sweeps; a falling sweep loses a few samples wherever a

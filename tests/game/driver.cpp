@@ -40,10 +40,8 @@ void resetGame() {
     openGameScreen();
     clearNotes();
     gameRandom = rand;
-    releaseAllButtons();
-    // Two samples with every button up: no press or release is left over from
-    // the test before.
-    app->input->update();
+    // openGameScreen has let every button up and sampled once; one more sample
+    // clears the change flags too, so nothing is left over from the test before.
     app->input->update();
     currentHandler = idleHandler;
 }

@@ -15,6 +15,7 @@
 
 #include "sound/notes.h"
 #include "sound/synth.h"
+#include "tests/support/sound.h"
 
 namespace {
 
@@ -59,13 +60,7 @@ std::vector<uint8_t> renderDirectly() {
     noteQueue = NoteQueue{};
     periodStart = 0;
     queueMelody();
-    std::vector<uint8_t> all;
-    while (noteQueue.count > 0) {
-        std::vector<uint8_t> buffer(BufferBytes, 0);
-        audioCallback(nullptr, buffer.data(), static_cast<int>(BufferBytes));
-        all.insert(all.end(), buffer.begin(), buffer.end());
-    }
-    return all;
+    return renderQueueUntilEmpty();
 }
 
 std::string temporaryFile() {
@@ -109,8 +104,7 @@ TEST(AudioDeviceTest, TheDiskDriverReceivesExactlyWhatTheSynthesiserRenders) {
     const std::vector<uint8_t> expected = renderDirectly();
     ASSERT_EQ(file.size() % BufferBytes, 0u) << "the driver writes whole buffers";
     // While still paused, SDL writes buffers of silence without calling back.
-    size_t start = 0;
-    while (start < file.size() && allZero(&file[start], &file[start] + BufferBytes)) start += BufferBytes;
+    const size_t start = firstSoundingBuffer(file);
     ASSERT_GE(file.size() - start, expected.size()) << "the melody did not reach the file whole";
 
     for (size_t i = 0; i < expected.size(); i += 2)
