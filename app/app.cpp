@@ -10,17 +10,18 @@
 #include "display/segments.h"
 #include "input/input.h"
 #include "platform/menu.h"
+#include "platform/screen.h"
 #include "sound/notes.h"
 
 App* app = nullptr;
 
-SDL_Surface* initVideo(uint32_t extraFlags) {
+Screen initVideo(uint32_t extraFlags) {
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
         fprintf(stderr, "Couldn't initialize SDL: %s\n", SDL_GetError());
         exit(1);
     }
-    SDL_Surface* screen = SDL_SetVideoMode(ScreenWidth, ScreenHeight, 16, SDL_FULLSCREEN | extraFlags);
-    if (!screen) {
+    const Screen screen = screenOpen(extraFlags);
+    if (!screen.pixels) {
         fprintf(stderr, "Couldn't set video mode: %s\n", SDL_GetError());
         exit(2);
     }
@@ -31,6 +32,10 @@ SDL_Surface* initVideo(uint32_t extraFlags) {
 void openFace() {
     app = new App{};
     app->screen = initVideo(0);
+    openInputAndPaintFace();
+}
+
+void openInputAndPaintFace() {
     app->input = new Input();
     app->input->setMapping(ActionStep, 13);
     app->input->setMapping(ActionStart, 8);

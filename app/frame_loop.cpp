@@ -8,6 +8,7 @@
 #include "display/blink.h"
 #include "game/attract.h"
 #include "input/input.h"
+#include "platform/screen.h"
 
 StateHandler currentHandler = nullptr;
 uint32_t frameCounter = 0;
@@ -16,7 +17,7 @@ uint32_t nextTickTime = 0;
 const LoopPlatform SdlLoopPlatform = {
     [] { return static_cast<uint32_t>(SDL_GetTicks()); },
     [] { SDL_Delay(0); },
-    [] { SDL_Flip(app->screen); },
+    [] { screenPresent(); },
 };
 
 bool runTick() {
@@ -28,18 +29,34 @@ bool runTick() {
     return true;
 }
 
-void runFrameLoop(const LoopPlatform& platform) {
+void startFrameLoop(uint32_t now) {
     currentHandler = enterAttract;
     frameCounter = 0;
-    nextTickTime = platform.readClock() + TickMilliseconds;
+    nextTickTime = now + TickMilliseconds;
+}
+
+bool tickDue(uint32_t now) { return static_cast<int32_t>(now - nextTickTime) > 0; }
+
+bool runDueTicks(uint32_t now) {
+    // Every due time the clock has passed gets its own tick, each with its own
+    // input sample; the schedule advances from the due time, not the clock, so
+    // the long-run rate stays 50 per second.
+    while (tickDue(now)) {
+        nextTickTime += TickMilliseconds;
+        if (!runTick()) return false;
+    }
+    return true;
+}
+
+void runFrameLoop(const LoopPlatform& platform) {
+    startFrameLoop(platform.readClock());
     for (;;) {
         // Poll rather than sleep until the due time: the tick starts as soon as
         // the clock has passed it.
-        while (platform.readClock() <= nextTickTime) platform.idle();
-        // Every due time the clock has passed gets its own tick, each with its
-        // own input sample; the schedule advances from the due time, not the
-        // clock, so the long-run rate stays 50 per second.
-        while (platform.readClock() > nextTickTime) {
+        while (!tickDue(platform.readClock())) platform.idle();
+        // A fresh reading before each tick, so that ticks falling due during
+        // the batch run in it too.
+        while (tickDue(platform.readClock())) {
             nextTickTime += TickMilliseconds;
             if (!runTick()) return;
         }

@@ -20,8 +20,19 @@ constexpr uint32_t TickMilliseconds = 20;
 // blinks (true). The loop calls it for every due tick; tests call it directly.
 bool runTick();
 
-// What the loop waits on and shows through: SDL's clock, a zero delay and a flip
-// of the screen in the game; a script in tests.
+// Installs enterAttract, resets the counter and makes the first tick due 20 ms
+// after `now`. The loop starts with it; a loop driven from outside calls it once.
+void startFrameLoop(uint32_t now);
+// Whether the clock reading `now` is past the due time. The clock wraps after
+// 49.7 days; the difference is taken modulo 2^32, so a due time just past the
+// wrap is still ahead of a reading just before it.
+bool tickDue(uint32_t now);
+// Runs every tick that is due at `now`, back to back, advancing the schedule by
+// 20 ms each. False as soon as a tick ends with quit held.
+bool runDueTicks(uint32_t now);
+
+// What the loop waits on and shows through: SDL's clock, a zero delay and the
+// machine's screen in the game; a script in tests.
 struct LoopPlatform {
     uint32_t (*readClock)();
     void (*idle)();

@@ -2,10 +2,9 @@
 // pixel memory. Main thread only; nothing is shown before the frame loop flips.
 #include "display/picture.h"
 
-#include <SDL.h>
-
 #include "app/app.h"
 #include "assets/background.h"
+#include "platform/screen.h"
 
 uint16_t* screenPixels = nullptr;
 
@@ -19,17 +18,41 @@ static void fillLeft(int32_t x, int32_t y);
 static void fillDown(int32_t x, int32_t y);
 static void fillRight(int32_t x, int32_t y);
 
-void loadBackground() {
-    SDL_RWops* stream = SDL_RWFromMem(const_cast<unsigned char*>(backgroundBmp), backgroundBmpLength);
-    SDL_Surface* picture = SDL_LoadBMP_RW(stream, 1);
-    SDL_BlitSurface(picture, nullptr, app->screen, nullptr);
-    SDL_FreeSurface(picture);
-    screenPixels = static_cast<uint16_t*>(app->screen->pixels);
-    SDL_Flip(app->screen);
+static uint16_t* pixelAt(int32_t x, int32_t y) { return screenPixels + y * (app->screen.pitch / 2) + x; }
+
+namespace {
+
+// The built-in picture's layout: a 4-bit BMP of the screen's size, 16 palette
+// entries of blue, green, red and a spare byte after the 54-byte headers, rows
+// bottom first, the high nibble the left pixel.
+constexpr int32_t PaletteOffset = 54;
+constexpr int32_t PixelDataOffset = 118;
+constexpr int32_t BmpRowBytes = ScreenWidth / 2;
+
+// A palette entry as the 16-bit pixel of an RGB565 screen: the top bits of each
+// channel, exactly as SDL maps a colour for such a surface.
+uint16_t rgb565(const unsigned char* entry) {
+    const uint32_t blue = entry[0], green = entry[1], red = entry[2];
+    return static_cast<uint16_t>((red >> 3) << 11 | (green >> 2) << 5 | (blue >> 3));
 }
 
-static uint16_t* pixelAt(int32_t x, int32_t y) {
-    return screenPixels + y * (app->screen->pitch / 2) + x;
+}  // namespace
+
+// The game decodes its own picture rather than leaving it to SDL: the same code
+// then paints the same pixels on every machine, including those whose SDL cannot
+// load a BMP from memory.
+void loadBackground() {
+    uint16_t palette[16];
+    for (int32_t i = 0; i < 16; ++i) palette[i] = rgb565(backgroundBmp + PaletteOffset + 4 * i);
+    screenPixels = app->screen.pixels;
+    for (int32_t y = 0; y < ScreenHeight; ++y) {
+        const unsigned char* row = backgroundBmp + PixelDataOffset + (ScreenHeight - 1 - y) * BmpRowBytes;
+        for (int32_t x = 0; x < ScreenWidth; ++x) {
+            const unsigned char pair = row[x / 2];
+            *pixelAt(x, y) = palette[x % 2 == 0 ? pair >> 4 : pair & 15];
+        }
+    }
+    screenPresent();
 }
 
 uint16_t readPixel(int32_t x, int32_t y) { return *pixelAt(x, y); }

@@ -2,13 +2,11 @@
 // Main thread only.
 #include "display/segments.h"
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/app.h"
 #include "display/picture.h"
+#include "platform/screen.h"
 
 // Stations: member k of station s is segment 10*s + k, seeded at the station's
 // base point (member 0) plus the member's offset. Stations 4, 5 and 6 face the
@@ -94,7 +92,7 @@ void selfTest() {
         }
         segmentOn(i);
     }
-    SDL_Flip(app->screen);
-    SDL_Delay(1000);
+    screenPresent();
+    screenHold(1000);
     allSegmentsOff();
 }

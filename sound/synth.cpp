@@ -25,6 +25,7 @@ const uint16_t SineTable[129] = {
 };
 
 int32_t periodStart = 0;
+int (*noiseRandom)() = rand;
 
 namespace {
 
@@ -45,8 +46,8 @@ int32_t bentThroughSine(int32_t t) {
 // lock, so the game thread and this thread may both draw without further care.
 // The draws interleave in no fixed order; that only reorders the game's sequence.
 int32_t noiseBelow(int32_t e) {
-    if (e > 1) return rand() % e;
-    if (e < -1) return -(rand() % -e);
+    if (e > 1) return noiseRandom() % e;
+    if (e < -1) return -(noiseRandom() % -e);
     return 0;
 }
 

@@ -25,8 +25,13 @@ int32_t notePeriod(const Note& note);
 // over past 4 quarters rise from 0 again.
 int16_t triangleValue(int32_t w, int32_t period);
 
+// Where Noise draws from: the C library's rand in the game. A replay points it
+// at a fixed sequence, since every C library's rand answers its own numbers.
+// Set only while no audio device runs.
+extern int (*noiseRandom)();
+
 // One output sample shaped from the triangle by the waveform code (any unknown
-// code plays as Triangle) and the volume. Noise draws from the C library's rand.
+// code plays as Triangle) and the volume. Noise draws from noiseRandom.
 int16_t renderSample(int32_t waveform, int16_t triangle, int16_t volume);
 
 // SDL's audio callback: fills stream (lenBytes bytes, signed 16-bit

@@ -78,6 +78,40 @@ TEST_F(FrameLoopTest, MissedTicksRunBackToBackThenTheScreenIsFlippedOnce) {
     EXPECT_EQ(frameCounter, 9u);
 }
 
+// SDL's clock wraps to 0 after 2^32 ms. Wherever the wrap falls, the loop keeps
+// its rhythm: one tick per 20 ms, each flipped on its own; never a burst of
+// ticks, never a stretch of more than one tick's wait.
+TEST_F(FrameLoopTest, TheScheduleKeepsItsRhythmAcrossTheClocksWrap) {
+    struct Case {
+        uint32_t msBeforeWrap;  // the clock at the start, counted back from the wrap
+        const char* when;
+    };
+    const Case cases[] = {
+        {30000, "the wrap 30 s after the loop starts"},
+        {21, "the wrap 1 ms past the first due time"},
+        {20, "the wrap at the first due time"},
+        {3, "the wrap 3 ms after the loop starts"},
+        {0, "the wrap as the loop starts"},
+    };
+    constexpr uint32_t Ticks = 1600;  // 32 s: well past the wrap in every case
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        now = 0u - c.msBeforeWrap;
+        events.clear();
+        onFlip = [] {
+            if (frameCounter == Ticks) setButton(11, true);
+        };
+        runFrameLoop(ScriptedPlatform);
+        releaseAllButtons();
+        std::string flips, expected;
+        for (char e : events)
+            if (e != '.') flips += e;
+        for (uint32_t tick = 1; tick <= Ticks; ++tick) expected += "|" + std::to_string(tick);
+        EXPECT_EQ(flips, expected);
+        EXPECT_EQ(events.find(idles(22)), std::string::npos);
+    }
+}
+
 TEST_F(FrameLoopTest, QuitHeldInTheMiddleOfABatchEndsTheLoopBeforeTheHandler) {
     quitFrom = 4;
     onFlip = [] {

@@ -1,5 +1,4 @@
 // The flood fill on the game's screen and on surfaces of other shapes.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -11,29 +10,23 @@
 
 namespace {
 
-// Points the display code at a surface of our own for the length of a test.
+// Points the display code at pixels of our own for the length of a test.
 class OtherSurface {
 public:
     explicit OtherSurface(int strideInPixels)
-        : pixels(strideInPixels * ScreenHeight, Background),
-          surface(SDL_CreateRGBSurfaceFrom(pixels.data(), ScreenWidth, ScreenHeight, 16, strideInPixels * 2,
-                                           0xF800, 0x07E0, 0x001F, 0)),
-          savedScreen(app->screen),
-          savedPixels(screenPixels) {
-        app->screen = surface;
+        : pixels(strideInPixels * ScreenHeight, Background), savedScreen(app->screen), savedPixels(screenPixels) {
+        app->screen = {pixels.data(), strideInPixels * 2};
         screenPixels = pixels.data();
     }
     ~OtherSurface() {
         app->screen = savedScreen;
         screenPixels = savedPixels;
-        SDL_FreeSurface(surface);
     }
     static constexpr uint16_t Background = 0x1111;
     std::vector<uint16_t> pixels;
-    SDL_Surface* surface;
 
 private:
-    SDL_Surface* savedScreen;
+    Screen savedScreen;
     uint16_t* savedPixels;
 };
 
@@ -71,7 +64,7 @@ TEST_F(FillTest, DigitBarsTouchingAtCornersStayIndependent) {
     }
 }
 
-TEST_F(FillTest, RowStrideComesFromTheSurfacePitch) {
+TEST_F(FillTest, RowStrideComesFromTheScreenPitch) {
     OtherSurface wide(400);  // 800 bytes a row
     wide.pixels[400] = 0x2222;  // (0, 1)
     EXPECT_EQ(readPixel(0, 1), 0x2222);
