@@ -1,9 +1,11 @@
 // The browser's pad: 19 buttons, as on the device, whose states come from the
 // page's keyboard, its on-screen Step and Start buttons and any standard-mapping
 // gamepad. The keys are the desktop's: Space, Left Ctrl and Left Alt are step
-// (13), Return is start (8), Escape is quit (11). Main thread only: the
-// browser's events arrive between animation frames, and the game sees them
-// through padUpdate once per tick.
+// (13), Return is start (8), Escape is quit (11). On a page quit ends the game
+// in progress rather than the program, so it acts on the press: the quit button
+// reads down for one update per press, however long it is held. Main thread
+// only: the browser's events arrive between animation frames, and the game
+// sees them through padUpdate once per tick.
 #include "platform/pad.h"
 
 #include <emscripten.h>
@@ -14,6 +16,7 @@
 namespace {
 
 constexpr int PadButtons = 19;
+constexpr int QuitButton = 11;
 
 struct KeyBinding {
     const char* code;  // KeyboardEvent.code: the key's place, whatever the layout
@@ -34,14 +37,28 @@ constexpr GamepadBinding GamepadBindings[] = {
     {0, 13}, {12, 13}, {15, 13}, {9, 8}, {8, 11},
 };
 
-// What the events say now, and what the last padUpdate took from them.
+// What the key and touch events say now.
 bool keyDown[KeyCount] = {};
 bool touchDown[PadButtons] = {};
-// A press that began after the last update: it reads as down for one update
-// even when it was let go before, so a tap shorter than a tick still counts.
+bool eventDown[PadButtons] = {};  // any key or touch of the button down
+// Events since the last update. Ticks sample the pad and a whole batch of them
+// runs between two rounds of events, so a press and a release can both fall
+// between two updates: each press then still reads down for one update, and
+// each release up for one, in the order they came.
 bool pressedSinceUpdate[PadButtons] = {};
+bool releasedSinceUpdate[PadButtons] = {};
 int gamepadsConnected = 0;
+bool gamepadQuitHeld = false;
 uint8_t sampled[PadButtons] = {};
+
+// Notes the button's state after a key or touch event changed one of its inputs.
+void eventChanged(int button) {
+    bool down = touchDown[button];
+    for (int i = 0; i < KeyCount; ++i) down |= KeyBindings[i].button == button && keyDown[i];
+    if (down && !eventDown[button]) pressedSinceUpdate[button] = true;
+    if (!down && eventDown[button]) releasedSinceUpdate[button] = true;
+    eventDown[button] = down;
+}
 
 int keyIndex(const char* code) {
     for (int i = 0; i < KeyCount; ++i) {
@@ -53,15 +70,17 @@ int keyIndex(const char* code) {
 EM_BOOL keyChanged(int eventType, const EmscriptenKeyboardEvent* event, void*) {
     const int i = keyIndex(event->code);
     if (i < 0) return EM_FALSE;  // the browser's own keys keep working
-    const bool down = eventType == EMSCRIPTEN_EVENT_KEYDOWN;
-    if (down && !keyDown[i]) pressedSinceUpdate[KeyBindings[i].button] = true;
-    keyDown[i] = down;
+    keyDown[i] = eventType == EMSCRIPTEN_EVENT_KEYDOWN;
+    eventChanged(KeyBindings[i].button);
     return EM_TRUE;  // no scrolling on Space, no menu bar on Alt
 }
 
 // Keys let go while another window had the focus send no release.
 EM_BOOL focusLost(int, const EmscriptenFocusEvent*, void*) {
-    for (bool& down : keyDown) down = false;
+    for (int i = 0; i < KeyCount; ++i) {
+        keyDown[i] = false;
+        eventChanged(KeyBindings[i].button);
+    }
     return EM_FALSE;
 }
 
@@ -84,6 +103,33 @@ void readGamepads(bool held[PadButtons]) {
     }
 }
 
+// A button's state for the next tick: held, or pressed since the last update.
+// A button that read down and was let go since reads up, even if pressed
+// again: that press then reads down at the next update.
+void sampleButton(int b, bool gamepadDown) {
+    if (sampled[b] && releasedSinceUpdate[b]) {
+        sampled[b] = 0;
+    } else {
+        sampled[b] = eventDown[b] || gamepadDown || pressedSinceUpdate[b] ? 1 : 0;
+        pressedSinceUpdate[b] = false;
+    }
+    releasedSinceUpdate[b] = false;
+}
+
+// Quit reads down at the update after a press and up at the next one.
+void sampleQuit(bool gamepadDown) {
+    const bool gamepadPress = gamepadDown && !gamepadQuitHeld;
+    gamepadQuitHeld = gamepadDown;
+    if (sampled[QuitButton]) {
+        sampled[QuitButton] = 0;
+        pressedSinceUpdate[QuitButton] |= gamepadPress;
+    } else {
+        sampled[QuitButton] = pressedSinceUpdate[QuitButton] || gamepadPress ? 1 : 0;
+        pressedSinceUpdate[QuitButton] = false;
+    }
+    releasedSinceUpdate[QuitButton] = false;
+}
+
 }  // namespace
 
 SDL_Joystick* padOpen() {
@@ -98,12 +144,14 @@ SDL_Joystick* padOpen() {
 int padButtonCount(SDL_Joystick*) { return PadButtons; }
 
 void padUpdate() {
-    bool held[PadButtons] = {};
-    for (int i = 0; i < KeyCount; ++i) held[KeyBindings[i].button] |= keyDown[i];
-    readGamepads(held);
+    bool gamepad[PadButtons] = {};
+    readGamepads(gamepad);
     for (int b = 0; b < PadButtons; ++b) {
-        sampled[b] = held[b] || touchDown[b] || pressedSinceUpdate[b] ? 1 : 0;
-        pressedSinceUpdate[b] = false;
+        if (b == QuitButton) {
+            sampleQuit(gamepad[b]);
+        } else {
+            sampleButton(b, gamepad[b]);
+        }
     }
 }
 
@@ -114,7 +162,7 @@ extern "C" {
 // button (down 1) or the last one left it (down 0).
 EMSCRIPTEN_KEEPALIVE void webPadTouch(int button, int down) {
     if (button < 0 || button >= PadButtons) return;
-    if (down && !touchDown[button]) pressedSinceUpdate[button] = true;
     touchDown[button] = down != 0;
+    eventChanged(button);
 }
 }
