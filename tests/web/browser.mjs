@@ -7,10 +7,11 @@ import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
-// Where the build put what the test needs; tools/check-web passes them.
-export const site = process.env.RIVERSTEP_SITE;
-export const work = process.env.RIVERSTEP_WEB_WORK;
-export const seeds = JSON.parse(fs.readFileSync(process.env.RIVERSTEP_SEEDS, 'utf8'));
+// Where tools/build-web puts what the test needs.
+const build = new URL('../../build/web/', import.meta.url).pathname;
+export const site = path.join(build, 'site');
+export const work = path.join(build, 'tests/web/work');
+export const seeds = JSON.parse(fs.readFileSync(path.join(build, 'tests/web/segments.json'), 'utf8'));
 
 const BoardTimeout = 10000;
 
@@ -22,12 +23,12 @@ const contentTypes = {
 };
 
 // A static file server for the site on a free port of 127.0.0.1.
-export async function serveSite() {
+export async function serveSite(root = site) {
   const server = http.createServer((request, response) => {
     const name = new URL(request.url, 'http://localhost').pathname.replace(/\/$/, '/index.html');
-    const file = path.join(site, path.normalize(decodeURIComponent(name)));
+    const file = path.join(root, path.normalize(decodeURIComponent(name)));
     fs.readFile(file, (error, data) => {
-      if (error || !file.startsWith(site)) {
+      if (error || !file.startsWith(root)) {
         response.writeHead(404);
         response.end();
         return;
@@ -46,7 +47,7 @@ export async function serveSite() {
 export async function launchBrowser() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'riverstep-chromium-'));
   const browser = await puppeteer.launch({
-    executablePath: process.env.RIVERSTEP_CHROMIUM ?? '/usr/bin/chromium',
+    executablePath: '/usr/bin/chromium',
     headless: true,
     userDataDir: profile,
     args: [
