@@ -14,13 +14,14 @@ namespace {
 constexpr int32_t Pixels = ScreenWidth * ScreenHeight;
 
 uint16_t picture[Pixels];
-uint16_t shown[Pixels];   // the picture as the canvas last received it
+uint16_t shown[Pixels];         // the picture as the canvas last received it
 uint32_t canvasPixels[Pixels];  // RGBA bytes in the canvas's order, alpha opaque
 bool shownOnce = false;
 
 // The canvas keeps an ImageData over canvasPixels in the wasm memory, so a
 // present copies nothing in JavaScript. The memory never grows (the build does
 // not allow it), so the view stays valid for the whole run.
+// clang-format off
 EM_JS(int, canvasOpen, (uint32_t* pixels, int width, int height), {
     var canvas = Module['canvas'];
     if (!canvas) return 0;
@@ -29,16 +30,19 @@ EM_JS(int, canvasOpen, (uint32_t* pixels, int width, int height), {
     var context = canvas.getContext('2d', {alpha : false});
     if (!context) return 0;
     Module['screen'] = {
-        context : context,
-        image : new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width, height)
+        context: context,
+        image: new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width, height)
     };
     return 1;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, canvasShow, (), {
     var screen = Module['screen'];
     screen.context.putImageData(screen.image, 0, 0);
 });
+// clang-format on
 
 // An RGB565 pixel as opaque RGBA bytes: each channel's top bits repeated into
 // its low bits, so black stays 0 and white becomes 255.

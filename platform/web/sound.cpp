@@ -33,6 +33,7 @@ void clearedAudioCallback(void* userdata, Uint8* stream, int lenBytes) {
 // SDL resumes it on a key, a mouse button or a touch's start; a touch only
 // counts as the player's doing once it ends, so its end and a click resume it
 // too.
+// clang-format off
 EM_JS(void, resumeAudioOnGestures, (), {
     var resume = function() {
         if (typeof SDL != 'undefined' && SDL.audioContext && SDL.audioContext.state == 'suspended')
@@ -42,6 +43,7 @@ EM_JS(void, resumeAudioOnGestures, (), {
         document.addEventListener(type, resume, true);
     });
 });
+// clang-format on
 
 // A hidden tab gets no animation frames and so no ticks; its sound waits too,
 // rather than stuttering on the throttled timers of a background tab.
