@@ -27,7 +27,7 @@ EM_JS(int, canvasOpen, (uint32_t* pixels, int width, int height), {
     if (!canvas) return 0;
     canvas.width = width;
     canvas.height = height;
-    var context = canvas.getContext('2d', {alpha : false});
+    var context = canvas.getContext('2d', {alpha: false});
     if (!context) return 0;
     Module['screen'] = {
         context: context,
