@@ -5,7 +5,6 @@
 
 #include <SDL.h>
 #include <emscripten.h>
-#include <emscripten/html5.h>
 
 #include <cstring>
 
@@ -32,25 +31,31 @@ void clearedAudioCallback(void* userdata, Uint8* stream, int lenBytes) {
 // Browsers start an AudioContext suspended until the player does something.
 // SDL resumes it on a key, a mouse button or a touch's start; a touch only
 // counts as the player's doing once it ends, so its end and a click resume it
-// too.
+// too. A hidden tab gets no animation frames and so no ticks; its sound is
+// suspended with it and goes on when the tab shows again. (SDL_PauseAudio
+// would not do: the emulation calls the callback all the same and drops what
+// it writes, so the notes would be used up unheard.)
 // clang-format off
-EM_JS(void, resumeAudioOnGestures, (), {
+EM_JS(void, followThePlayer, (), {
+    var context = SDL.audioContext;
     var resume = function() {
-        if (typeof SDL != 'undefined' && SDL.audioContext && SDL.audioContext.state == 'suspended')
-            SDL.audioContext.resume();
+        if (context.state == 'suspended' && !document.hidden) context.resume();
     };
     ['keydown', 'pointerdown', 'pointerup', 'touchend', 'click'].forEach(function(type) {
         document.addEventListener(type, resume, true);
     });
+    var suspendedWhileHidden = false;
+    document.addEventListener('visibilitychange', function() {
+        if (document.hidden && context.state == 'running') {
+            suspendedWhileHidden = true;
+            context.suspend();
+        } else if (!document.hidden && suspendedWhileHidden) {
+            suspendedWhileHidden = false;
+            context.resume();
+        }
+    });
 });
 // clang-format on
-
-// A hidden tab gets no animation frames and so no ticks; its sound waits too,
-// rather than stuttering on the throttled timers of a background tab.
-EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* event, void*) {
-    SDL_PauseAudio(event->hidden ? 1 : 0);
-    return EM_FALSE;
-}
 
 }  // namespace
 
@@ -62,8 +67,7 @@ void openWebAudio() {
     desired.samples = AudioBufferSamples;
     desired.callback = clearedAudioCallback;
     if (SDL_OpenAudio(&desired, nullptr) < 0) return;
-    resumeAudioOnGestures();
-    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibilityChanged);
+    followThePlayer();
     SDL_PauseAudio(0);
 }
 

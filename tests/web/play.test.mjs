@@ -170,6 +170,28 @@ test('after the page stalls for seconds the game resumes where it stood instead 
   await page.close();
 });
 
+test('the sound waits while the tab is hidden', async () => {
+  const { page, errors } = await openGame(chromium.browser, server.url, Desktop);
+  await waitForBoard(page, idle);
+  // The browser's word that the tab is hidden or shown again, as it gives it.
+  const setHidden = (hidden) => page.evaluate((hidden) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (hidden ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+
+  await setHidden(true);
+  await sleep(200);
+  const hidden = (await counters(page)).buffers;
+  await sleep(500);
+  assert.equal((await counters(page)).buffers, hidden, 'no audio buffers while hidden');
+  await setHidden(false);
+  await waitFor('the audio to go on', async () => (await counters(page)).buffers > hidden + 20);
+
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
 // The face fills the window by the largest whole number of device pixels per
 // face pixel, centred; the buttons show on touch screens beside or under it;
 // nothing scrolls.
