@@ -1,0 +1,168 @@
+// The browser's pad: 19 buttons, as on the device, whose states come from the
+// page's keyboard, its on-screen Step and Start buttons and any standard-mapping
+// gamepad. The keys are the desktop's: Space, Left Ctrl and Left Alt are step
+// (13), Return is start (8), Escape is quit (11). On a page quit ends the game
+// in progress rather than the program, so it acts on the press: the quit button
+// reads down for one update per press, however long it is held. Main thread
+// only: the browser's events arrive between animation frames, and the game
+// sees them through padUpdate once per tick.
+#include "platform/pad.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr int PadButtons = 19;
+constexpr int QuitButton = 11;
+
+struct KeyBinding {
+    const char* code;  // KeyboardEvent.code: the key's place, whatever the layout
+    int button;
+};
+constexpr KeyBinding KeyBindings[] = {
+    {"Space", 13}, {"ControlLeft", 13}, {"AltLeft", 13}, {"Enter", 8}, {"Escape", 11},
+};
+constexpr int KeyCount = sizeof KeyBindings / sizeof KeyBindings[0];
+
+// The standard mapping's numbers: 0 the bottom face button, 8 select, 9 start,
+// 12 and 15 up and right on the d-pad.
+struct GamepadBinding {
+    int gamepadButton;
+    int button;
+};
+constexpr GamepadBinding GamepadBindings[] = {
+    {0, 13}, {12, 13}, {15, 13}, {9, 8}, {8, 11},
+};
+
+// What the key and touch events say now.
+bool keyDown[KeyCount] = {};
+bool touchDown[PadButtons] = {};
+bool eventDown[PadButtons] = {};  // any key or touch of the button down
+// Events since the last update. Ticks sample the pad and a whole batch of them
+// runs between two rounds of events, so a press and a release can both fall
+// between two updates: each press then still reads down for one update, and
+// each release up for one, in the order they came.
+bool pressedSinceUpdate[PadButtons] = {};
+bool releasedSinceUpdate[PadButtons] = {};
+int gamepadsConnected = 0;
+bool gamepadQuitHeld = false;
+uint8_t sampled[PadButtons] = {};
+
+// Notes the button's state after a key or touch event changed one of its inputs.
+void eventChanged(int button) {
+    bool down = touchDown[button];
+    for (int i = 0; i < KeyCount; ++i) down |= KeyBindings[i].button == button && keyDown[i];
+    if (down && !eventDown[button]) pressedSinceUpdate[button] = true;
+    if (!down && eventDown[button]) releasedSinceUpdate[button] = true;
+    eventDown[button] = down;
+}
+
+int keyIndex(const char* code) {
+    for (int i = 0; i < KeyCount; ++i) {
+        if (strcmp(KeyBindings[i].code, code) == 0) return i;
+    }
+    return -1;
+}
+
+EM_BOOL keyChanged(int eventType, const EmscriptenKeyboardEvent* event, void*) {
+    const int i = keyIndex(event->code);
+    if (i < 0) return EM_FALSE;  // the browser's own keys keep working
+    keyDown[i] = eventType == EMSCRIPTEN_EVENT_KEYDOWN;
+    eventChanged(KeyBindings[i].button);
+    return EM_TRUE;  // no scrolling on Space, no menu bar on Alt
+}
+
+// Keys let go while another window had the focus send no release.
+EM_BOOL focusLost(int, const EmscriptenFocusEvent*, void*) {
+    for (int i = 0; i < KeyCount; ++i) {
+        keyDown[i] = false;
+        eventChanged(KeyBindings[i].button);
+    }
+    return EM_FALSE;
+}
+
+EM_BOOL gamepadsChanged(int eventType, const EmscriptenGamepadEvent*, void*) {
+    gamepadsConnected += eventType == EMSCRIPTEN_EVENT_GAMEPADCONNECTED ? 1 : -1;
+    return EM_FALSE;
+}
+
+// Gamepads are polled, and only while one is connected.
+void readGamepads(bool held[PadButtons]) {
+    if (gamepadsConnected <= 0 || emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
+    const int count = emscripten_get_num_gamepads();
+    for (int i = 0; i < count; ++i) {
+        EmscriptenGamepadEvent state;
+        if (emscripten_get_gamepad_status(i, &state) != EMSCRIPTEN_RESULT_SUCCESS || !state.connected) continue;
+        for (const GamepadBinding& binding : GamepadBindings) {
+            if (binding.gamepadButton < state.numButtons && state.digitalButton[binding.gamepadButton])
+                held[binding.button] = true;
+        }
+    }
+}
+
+// A button's state for the next tick: held, or pressed since the last update.
+// A button that read down and was let go since reads up, even if pressed
+// again: that press then reads down at the next update.
+void sampleButton(int b, bool gamepadDown) {
+    if (sampled[b] && releasedSinceUpdate[b]) {
+        sampled[b] = 0;
+    } else {
+        sampled[b] = eventDown[b] || gamepadDown || pressedSinceUpdate[b] ? 1 : 0;
+        pressedSinceUpdate[b] = false;
+    }
+    releasedSinceUpdate[b] = false;
+}
+
+// Quit reads down at the update after a press and up at the next one.
+void sampleQuit(bool gamepadDown) {
+    const bool gamepadPress = gamepadDown && !gamepadQuitHeld;
+    gamepadQuitHeld = gamepadDown;
+    if (sampled[QuitButton]) {
+        sampled[QuitButton] = 0;
+        pressedSinceUpdate[QuitButton] |= gamepadPress;
+    } else {
+        sampled[QuitButton] = pressedSinceUpdate[QuitButton] || gamepadPress ? 1 : 0;
+        pressedSinceUpdate[QuitButton] = false;
+    }
+    releasedSinceUpdate[QuitButton] = false;
+}
+
+}  // namespace
+
+SDL_Joystick* padOpen() {
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, keyChanged);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, keyChanged);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, focusLost);
+    emscripten_set_gamepadconnected_callback(nullptr, EM_TRUE, gamepadsChanged);
+    emscripten_set_gamepaddisconnected_callback(nullptr, EM_TRUE, gamepadsChanged);
+    return nullptr;
+}
+
+int padButtonCount(SDL_Joystick*) { return PadButtons; }
+
+void padUpdate() {
+    bool gamepad[PadButtons] = {};
+    readGamepads(gamepad);
+    for (int b = 0; b < PadButtons; ++b) {
+        if (b == QuitButton) {
+            sampleQuit(gamepad[b]);
+        } else {
+            sampleButton(b, gamepad[b]);
+        }
+    }
+}
+
+uint8_t padButton(SDL_Joystick*, int button) { return button >= 0 && button < PadButtons ? sampled[button] : 0; }
+
+extern "C" {
+// For the page's on-screen buttons: a finger, pen or mouse went down on the
+// button (down 1) or the last one left it (down 0).
+EMSCRIPTEN_KEEPALIVE void webPadTouch(int button, int down) {
+    if (button < 0 || button >= PadButtons) return;
+    touchDown[button] = down != 0;
+    eventChanged(button);
+}
+}
