@@ -3,6 +3,7 @@
 #include "platform/desktop/scale.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "display/picture.h"
@@ -49,17 +50,18 @@ private:
 template <typename Pixel, typename Convert>
 void scaleRows(const uint16_t* picture, int32_t pitch, SDL_Surface* target, int32_t scale, int32_t left, int32_t top,
                Convert convert) {
-    const size_t rowBytes = static_cast<size_t>(ScreenWidth) * scale * sizeof(Pixel);
-    uint8_t* block = static_cast<uint8_t*>(target->pixels) + static_cast<ptrdiff_t>(top) * target->pitch +
-                     static_cast<ptrdiff_t>(left) * static_cast<ptrdiff_t>(sizeof(Pixel));
-    for (int32_t y = 0; y < ScreenHeight; ++y, block += static_cast<ptrdiff_t>(scale) * target->pitch) {
-        const uint16_t* source = picture + static_cast<ptrdiff_t>(y) * (pitch / 2);
+    const std::ptrdiff_t targetPitch = target->pitch;
+    const size_t rowBytes = sizeof(Pixel) * ScreenWidth * scale;
+    uint8_t* block =
+        static_cast<uint8_t*>(target->pixels) + top * targetPitch + left * static_cast<std::ptrdiff_t>(sizeof(Pixel));
+    for (int32_t y = 0; y < ScreenHeight; ++y, block += scale * targetPitch) {
+        const uint16_t* source = picture + y * (pitch / 2);
         Pixel* out = reinterpret_cast<Pixel*>(block);
         for (int32_t x = 0; x < ScreenWidth; ++x) {
             const Pixel value = static_cast<Pixel>(convert(source[x]));
             for (int32_t i = 0; i < scale; ++i) *out++ = value;
         }
-        for (int32_t i = 1; i < scale; ++i) memcpy(block + static_cast<ptrdiff_t>(i) * target->pitch, block, rowBytes);
+        for (int32_t i = 1; i < scale; ++i) memcpy(block + i * targetPitch, block, rowBytes);
     }
 }
 

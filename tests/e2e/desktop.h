@@ -1,7 +1,8 @@
 // A private X display with a screen of a chosen size (the device's 320x240
 // 16-bit one unless told), and the processes that run on it: the game, keys
-// typed with xdotool, windows measured with xwininfo and screen grabs with xwd. Test thread only. Every process started here is ended and reaped by
-// the object that started it, and is killed with the test if the test dies.
+// typed with xdotool, windows measured with xwininfo and screen grabs with xwd.
+// Test thread only. Every process started here is ended and reaped by the
+// object that started it, and is killed with the test if the test dies.
 #pragma once
 #include <sys/types.h>
 

@@ -206,8 +206,9 @@ protected:
         std::string last = "no window named " + WindowName;
         do {
             if (game && game->waitForExit(milliseconds(0))) {
-                return ::testing::AssertionFailure() << "the game ended while waiting for its window; its errors: "
-                                                     << game->standardError() << "; " << display.serverState();
+                return ::testing::AssertionFailure()
+                       << "the game ended while waiting for its window; its errors: " << game->standardError() << "; "
+                       << display.serverState();
             }
             if (const std::optional<WindowPlace> seen = display.window(WindowName)) {
                 if (seen->viewable && seen->width == width && seen->height == height) {

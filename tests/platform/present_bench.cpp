@@ -17,11 +17,10 @@ void BM_ScalePicture(benchmark::State& state) {
     openGameScreen();
     for (int32_t i = 0; i < SegmentCount; i += 3) segmentOn(i);
     const int32_t bits = static_cast<int32_t>(state.range(0)), scale = static_cast<int32_t>(state.range(1));
-    SDL_Surface* target =
-        bits == 16 ? SDL_CreateRGBSurface(SDL_SWSURFACE, ScreenWidth * scale, ScreenHeight * scale, 16, 0xF800,
-                                          0x07E0, 0x001F, 0)
-                   : SDL_CreateRGBSurface(SDL_SWSURFACE, ScreenWidth * scale, ScreenHeight * scale, 32, 0xFF0000,
-                                          0x00FF00, 0x0000FF, 0);
+    SDL_Surface* target = bits == 16 ? SDL_CreateRGBSurface(SDL_SWSURFACE, ScreenWidth * scale, ScreenHeight * scale,
+                                                            16, 0xF800, 0x07E0, 0x001F, 0)
+                                     : SDL_CreateRGBSurface(SDL_SWSURFACE, ScreenWidth * scale, ScreenHeight * scale,
+                                                            32, 0xFF0000, 0x00FF00, 0x0000FF, 0);
     for (auto _ : state) {
         scalePicture(app->screen.pixels, app->screen.pitch, target, scale, 0, 0);
         benchmark::ClobberMemory();

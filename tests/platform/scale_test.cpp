@@ -83,8 +83,8 @@ TEST(ScaleTest, EachPicturePixelBecomesOneBlockOfItsColourInTheDisplaysFormat) {
     const std::vector<uint16_t> picture = testPicture();
     for (const FormatCase& f : formats) {
         const int32_t width = 2 * f.left + ScreenWidth * f.scale, height = 2 * f.top + ScreenHeight * f.scale;
-        SDL_Surface* target = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, f.bitsPerPixel, f.red, f.green,
-                                                   f.blue, 0);
+        SDL_Surface* target =
+            SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, f.bitsPerPixel, f.red, f.green, f.blue, 0);
         ASSERT_NE(target, nullptr) << f.sentence;
         const uint32_t untouched = SDL_MapRGB(target->format, 1, 2, 3);
         SDL_FillRect(target, nullptr, untouched);
