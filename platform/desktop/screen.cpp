@@ -17,7 +17,8 @@ namespace {
 uint16_t picture[ScreenWidth * ScreenHeight];
 
 // Measured once, before the first mode is set: from then on SDL reports the size
-// of the mode it set. 0x0 where SDL cannot tell (its dummy driver).
+// of the mode it set. 0x0 where SDL cannot tell, as with the classic library's
+// dummy driver.
 int32_t desktopWidth = 0;
 int32_t desktopHeight = 0;
 // Bits per pixel asked of SDL: the desktop's own where the scaler writes them,

@@ -370,7 +370,9 @@ TEST_F(PlayedGameTest, WithoutASoundDeviceTheGamePlaysSilently) {
 }
 
 // A desktop's screen: the window is as large as a whole scale allows with room
-// to spare, 3x on this screen, and reads back crisp.
+// to spare, 3x on this screen, and reads back crisp. No window manager runs, so
+// keys go to the window under the pointer, which Xvfb starts in the middle of
+// the screen: inside the game's window on every screen used here.
 class ScaledWindowTest : public PlayedGameTest {
 protected:
     ScaledWindowTest() : PlayedGameTest("1280x960x24") {}
