@@ -119,7 +119,7 @@ std::string ChildProcess::standardOutput() const { return fileText(outputBase + 
 
 std::string ChildProcess::standardError() const { return fileText(outputBase + ".err"); }
 
-XDisplay::XDisplay(const std::string& workDirectory) : work(workDirectory) {
+XDisplay::XDisplay(const std::string& workDirectory, const std::string& screen) : work(workDirectory) {
     int ready[2];
     if (pipe2(ready, O_CLOEXEC) != 0) {
         why = "no pipe for Xvfb";
@@ -129,8 +129,8 @@ XDisplay::XDisplay(const std::string& workDirectory) : work(workDirectory) {
     // -noreset: SDL opens the display once to test it, closes it and opens it
     // again; a server that resets when its last client leaves can refuse that
     // second connection.
-    server.emplace(std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0",
-                                            "320x240x16", "-nolisten", "tcp", "-noreset"},
+    server.emplace(std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", screen,
+                                            "-nolisten", "tcp", "-noreset"},
                    std::vector<std::string>{}, work + "/xvfb", ready[1]);
     close(ready[1]);
     std::string number;
@@ -167,6 +167,21 @@ bool XDisplay::run(const std::vector<std::string>& argv, const std::string& outp
 bool XDisplay::keyDown(const std::string& key) { return run({"xdotool", "keydown", key}, "xdotool"); }
 
 bool XDisplay::keyUp(const std::string& key) { return run({"xdotool", "keyup", key}, "xdotool"); }
+
+std::optional<WindowPlace> XDisplay::window(const std::string& name) {
+    if (!run({"xwininfo", "-name", name}, "xwininfo")) return std::nullopt;
+    const std::string report = fileText(work + "/xwininfo.out");
+    // Lines such as "  Absolute upper-left X:  160" and "  Map State: IsViewable".
+    auto number = [&](const std::string& label) -> std::optional<int32_t> {
+        const size_t at = report.find(label + ":");
+        if (at == std::string::npos) return std::nullopt;
+        return static_cast<int32_t>(strtol(report.c_str() + at + label.size() + 1, nullptr, 10));
+    };
+    const std::optional<int32_t> x = number("Absolute upper-left X"), y = number("Absolute upper-left Y"),
+                                 width = number("Width"), height = number("Height");
+    if (!x || !y || !width || !height) return std::nullopt;
+    return WindowPlace{*x, *y, *width, *height, report.find("Map State: IsViewable") != std::string::npos};
+}
 
 std::optional<XwdImage> XDisplay::grab() {
     if (!run({"xwd", "-root", "-silent"}, "grab")) return std::nullopt;

@@ -1,7 +1,8 @@
-// A private X display with the device's 320x240 16-bit screen, and the
-// processes that run on it: the game, keys typed with xdotool and screen grabs
-// with xwd. Test thread only. Every process started here is ended and reaped by
-// the object that started it, and is killed with the test if the test dies.
+// A private X display with a screen of a chosen size (the device's 320x240
+// 16-bit one unless told), and the processes that run on it: the game, keys
+// typed with xdotool, windows measured with xwininfo and screen grabs with xwd.
+// Test thread only. Every process started here is ended and reaped by the
+// object that started it, and is killed with the test if the test dies.
 #pragma once
 #include <sys/types.h>
 
@@ -42,12 +43,22 @@ private:
 // The whole contents of a file; empty when it cannot be read.
 std::vector<uint8_t> readFile(const std::string& path);
 
+// Where a window lies on the screen, as xwininfo reports it.
+struct WindowPlace {
+    int32_t x = 0;  // of the top left corner, from the screen's
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    bool viewable = false;  // mapped, with every ancestor mapped
+};
+
 // Xvfb on a display number it picks itself, so tests never collide.
 class XDisplay {
 public:
-    // Starts the server, keeping its files under workDirectory; on failure
-    // name() is empty and the reason is in failure().
-    explicit XDisplay(const std::string& workDirectory);
+    // Starts the server with one screen of `screen` ("WIDTHxHEIGHTxDEPTH"),
+    // keeping its files under workDirectory; on failure name() is empty and
+    // the reason is in failure().
+    explicit XDisplay(const std::string& workDirectory, const std::string& screen = "320x240x16");
     ~XDisplay();
     XDisplay(const XDisplay&) = delete;
     XDisplay& operator=(const XDisplay&) = delete;
@@ -61,6 +72,8 @@ public:
     // X keysym names: "space", "Return", "Escape".
     bool keyDown(const std::string& key);
     bool keyUp(const std::string& key);
+    // The top-level window of that name; nothing while there is none.
+    std::optional<WindowPlace> window(const std::string& name);
     // The whole screen as xwd dumps it; nothing if the grab failed.
     std::optional<XwdImage> grab();
     // The raw dump of the last successful grab, kept to save a screenshot.

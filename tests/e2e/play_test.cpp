@@ -1,7 +1,8 @@
 // The built game played as a person plays it: on a private X display of the
 // device's size, keys typed, the screen read back at the 156 segment seeds, the
-// sound recorded by SDL's disk audio driver. The machine has no joystick and no
-// sound card; the game must not mind either.
+// sound recorded by SDL's disk audio driver; and on desktop-sized displays, in
+// its scaled window and full screen. The machine has no joystick and no sound
+// card; the game must not mind either.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -31,6 +32,8 @@ constexpr milliseconds ExitTimeout{20000};
 // Longer than a tick and the game's flip, so that the game sees the key up
 // before the next press.
 constexpr milliseconds KeyGap{100};
+// The window's title, set by the desktop's screen.
+const std::string WindowName = "Riverstep";
 
 std::vector<int32_t> range(int32_t first, int32_t last) {
     std::vector<int32_t> result;
@@ -139,9 +142,24 @@ std::vector<int16_t> renderStartJingle() {
     return samples;
 }
 
+// Lit segments are black: 0 in the game's picture, and in a grab at most a
+// trace of colour where xwd passed them through a window's colour map.
+bool black(const XwdImage& image, int32_t x, int32_t y) {
+    const uint32_t rgb = image.rgb(x, y);
+    return (rgb >> 16) < 0x20 && (rgb >> 8 & 0xFF) < 0x20 && (rgb & 0xFF) < 0x20;
+}
+
+// Where the game's picture lies in a screen grab: its top left corner and the
+// side of the square block that each of its pixels became.
+struct View {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t scale = 1;
+};
+
 class PlayedGameTest : public ::testing::Test {
 protected:
-    PlayedGameTest() : work(workDirectory()), display(work) {}
+    explicit PlayedGameTest(const std::string& screen = "320x240x16") : work(workDirectory()), display(work, screen) {}
 
     static std::string workDirectory() {
         const std::string path =
@@ -152,24 +170,97 @@ protected:
 
     void SetUp() override { ASSERT_FALSE(display.name().empty()) << display.failure(); }
 
-    void startGame(const std::vector<std::string>& audio) {
+    void startGame(const std::vector<std::string>& changes) {
         // A sanitizer build of the game would otherwise end with a leak report
         // about the X library's own allocations.
         const char* lsan = getenv("LSAN_OPTIONS");
         std::vector<std::string> environment = {"DISPLAY=" + display.name(), "SDL_VIDEODRIVER=x11",
                                                 "LSAN_OPTIONS=" + std::string(lsan ? lsan : "") + (lsan ? ":" : "") +
                                                     "print_suppressions=0:suppressions=" RIVERSTEP_E2E_LSAN};
-        environment.insert(environment.end(), audio.begin(), audio.end());
+        environment.insert(environment.end(), changes.begin(), changes.end());
         game.emplace(std::vector<std::string>{RIVERSTEP_BINARY}, environment, work + "/game");
     }
 
-    // The 156 segments as '1' (lit: the pixel at the seed is 0) and '0'.
+    // Whether the grab holds the whole picture where the view puts it.
+    bool holdsPicture(const XwdImage& image) const {
+        return view.left >= 0 && view.top >= 0 && image.width >= view.left + 320 * view.scale &&
+               image.height >= view.top + 240 * view.scale;
+    }
+
+    // The 156 segments as '1' (lit: the pixel at the seed, the middle of its
+    // block, is black) and '0'.
     std::optional<std::string> grabSegments() {
         const std::optional<XwdImage> image = display.grab();
-        if (!image || image->width < 320 || image->height < 240) return std::nullopt;
+        if (!image || !holdsPicture(*image)) return std::nullopt;
+        const int32_t k = view.scale;
         std::string states;
-        for (const SegmentSeed& seed : SegmentTable) states += image->at(seed.x, seed.y) == 0 ? '1' : '0';
+        for (const SegmentSeed& seed : SegmentTable) {
+            states += black(*image, view.left + k * seed.x + k / 2, view.top + k * seed.y + k / 2) ? '1' : '0';
+        }
         return states;
+    }
+
+    // Waits for the game's window to be shown at the given size.
+    ::testing::AssertionResult windowShown(int32_t width, int32_t height, WindowPlace& place) {
+        const auto deadline = steady_clock::now() + BoardTimeout;
+        std::string last = "no window named " + WindowName;
+        do {
+            if (game && game->waitForExit(milliseconds(0))) {
+                return ::testing::AssertionFailure()
+                       << "the game ended while waiting for its window; its errors: " << game->standardError() << "; "
+                       << display.serverState();
+            }
+            if (const std::optional<WindowPlace> seen = display.window(WindowName)) {
+                if (seen->viewable && seen->width == width && seen->height == height) {
+                    place = *seen;
+                    return ::testing::AssertionSuccess();
+                }
+                last = std::to_string(seen->width) + "x" + std::to_string(seen->height) + " at " +
+                       std::to_string(seen->x) + "," + std::to_string(seen->y) +
+                       (seen->viewable ? "" : ", not viewable");
+            }
+            std::this_thread::sleep_for(milliseconds(20));
+        } while (steady_clock::now() < deadline);
+        return ::testing::AssertionFailure() << "never saw a " << width << "x" << height << " window; last " << last;
+    }
+
+    // Nearest-neighbour scaling: every picture pixel is one square block of a
+    // single value. Blurred or misplaced scaling mixes values within a block.
+    ::testing::AssertionResult blocksAreWhole(const XwdImage& image) const {
+        if (!holdsPicture(image)) return ::testing::AssertionFailure() << "the grab does not hold the picture";
+        const int32_t k = view.scale;
+        for (int32_t y = 0; y < 240; ++y) {
+            for (int32_t x = 0; x < 320; ++x) {
+                const uint32_t value = image.at(view.left + k * x, view.top + k * y);
+                for (int32_t i = 0; i < k * k; ++i) {
+                    if (image.at(view.left + k * x + i % k, view.top + k * y + i / k) != value) {
+                        return ::testing::AssertionFailure()
+                               << "picture pixel (" << x << ", " << y << ") is not one " << k << "x" << k << " block";
+                    }
+                }
+            }
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // Every pixel of the grab outside the view's picture is black.
+    ::testing::AssertionResult blackAround(const XwdImage& image) const {
+        const int32_t right = view.left + 320 * view.scale, bottom = view.top + 240 * view.scale;
+        for (int32_t y = 0; y < image.height; ++y) {
+            for (int32_t x = 0; x < image.width; ++x) {
+                const bool inside = x >= view.left && x < right && y >= view.top && y < bottom;
+                if (!inside && !black(image, x, y)) {
+                    return ::testing::AssertionFailure() << "screen pixel (" << x << ", " << y << ") is not black";
+                }
+            }
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    void saveLastGrab(const std::string& name) {
+        std::ofstream(work + "/" + name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(display.lastDump().data()),
+                   static_cast<std::streamsize>(display.lastDump().size()));
     }
 
     // Grabs the screen until it shows the board, so that a slow machine only
@@ -219,6 +310,7 @@ protected:
     std::string work;
     XDisplay display;
     std::optional<ChildProcess> game;
+    View view;
 };
 
 TEST_F(PlayedGameTest, FromPowerOnThroughLevelZeroToLevelOneThenQuit) {
@@ -243,9 +335,7 @@ TEST_F(PlayedGameTest, FromPowerOnThroughLevelZeroToLevelOneThenQuit) {
     ASSERT_TRUE(pressFor("space", figureAt(0)));
     ASSERT_TRUE(pressFor("space", figureAt(1)));
     // Kept for the README's picture of a board in play.
-    std::ofstream(work + "/board.xwd", std::ios::binary)
-        .write(reinterpret_cast<const char*>(display.lastDump().data()),
-               static_cast<std::streamsize>(display.lastDump().size()));
+    saveLastGrab("board.xwd");
 
     EXPECT_EQ(quit(), 0);
     EXPECT_EQ(game->standardOutput(), "");
@@ -277,6 +367,94 @@ TEST_F(PlayedGameTest, WithoutASoundDeviceTheGamePlaysSilently) {
     ASSERT_TRUE(pressFor("space", figureAt(0)));
     EXPECT_EQ(quit(), 0) << game->standardError();
     EXPECT_EQ(game->standardOutput(), "");
+}
+
+// A desktop's screen: the window is as large as a whole scale allows with room
+// to spare, 3x on this screen, and reads back crisp. No window manager runs, so
+// keys go to the window under the pointer, which Xvfb starts in the middle of
+// the screen: inside the game's window on every screen used here.
+class ScaledWindowTest : public PlayedGameTest {
+protected:
+    ScaledWindowTest() : PlayedGameTest("1280x960x24") {}
+};
+
+TEST_F(ScaledWindowTest, OnA1280x960ScreenTheWindowIs960x720AndEachPixelAThreeByThreeBlock) {
+    startGame({"SDL_AUDIODRIVER=dummy"});
+
+    WindowPlace place;
+    ASSERT_TRUE(windowShown(960, 720, place));
+    view = {place.x, place.y, 3};
+    Board idle{"attract mode in the window", {StartMarker}, range(130, 155), {}};
+    ASSERT_TRUE(shows(idle));
+    ASSERT_TRUE(pressFor("Return", levelBoard("level 0's board in the window", ZeroBars, 3)));
+    ASSERT_TRUE(pressFor("space", figureAt(0)));
+    const std::optional<XwdImage> image = parseXwd(display.lastDump());
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(blocksAreWhole(*image));
+    // Kept for the README's picture of the window.
+    saveLastGrab("window.xwd");
+
+    EXPECT_EQ(quit(), 0);
+    EXPECT_EQ(game->standardOutput(), "");
+    EXPECT_EQ(game->standardError(), "");
+}
+
+// Full screen on request: at the screen's own size, the largest whole scale
+// (4x, 1280x960) centred on black, 32 lines above and below; then the window
+// again. A 16-bit screen, so that the scaled picture is seen at that depth too.
+class FullScreenTest : public PlayedGameTest {
+protected:
+    FullScreenTest() : PlayedGameTest("1280x1024x16") {}
+
+    // The full-screen view: the window covers the screen, the picture is
+    // centred and every pixel of it one block.
+    ::testing::AssertionResult fullScreenShows(const Board& board) {
+        WindowPlace place;
+        if (::testing::AssertionResult shown = windowShown(1280, 1024, place); !shown) return shown;
+        if (place.x != 0 || place.y != 0) {
+            return ::testing::AssertionFailure() << "the full-screen window is at " << place.x << "," << place.y;
+        }
+        view = {0, 32, 4};
+        if (::testing::AssertionResult shown = shows(board); !shown) return shown;
+        const std::optional<XwdImage> image = parseXwd(display.lastDump());
+        if (!image) return ::testing::AssertionFailure() << "the last grab cannot be read";
+        if (::testing::AssertionResult whole = blocksAreWhole(*image); !whole) return whole;
+        return blackAround(*image);
+    }
+};
+
+TEST_F(FullScreenTest, AltEnterAndF11SwitchBetweenTheWindowAndACentredFullScreenViewWhileTheGameGoesOn) {
+    // No window manager runs here, and SDL 2 (under the compatibility library)
+    // leaves a full-screen window where the window was unless one places it:
+    // the window starts in the corner, as SDL 1.2 puts it anyway.
+    startGame({"SDL_AUDIODRIVER=dummy", "SDL_VIDEO_WINDOW_POS=0,0"});
+    WindowPlace place;
+    ASSERT_TRUE(windowShown(960, 720, place));
+    view = {place.x, place.y, 3};
+    Board idle{"attract mode", {StartMarker}, range(130, 155), {}};
+    ASSERT_TRUE(shows(idle));
+
+    // Alt+Enter is the window's: Return with Alt never starts a game.
+    ASSERT_TRUE(display.keyDown("Alt_L"));
+    ASSERT_TRUE(display.keyDown("Return"));
+    ASSERT_TRUE(display.keyUp("Return"));
+    ASSERT_TRUE(display.keyUp("Alt_L"));
+    ASSERT_TRUE(fullScreenShows({"attract mode full screen", {StartMarker}, range(130, 155), {}}));
+    std::this_thread::sleep_for(5 * KeyGap);
+    ASSERT_TRUE(shows({"attract mode still, after Alt+Enter", {StartMarker}, range(130, 155), {}}));
+
+    ASSERT_TRUE(pressFor("Return", levelBoard("level 0's board full screen", ZeroBars, 3)));
+    ASSERT_TRUE(pressFor("space", figureAt(0)));
+
+    ASSERT_TRUE(display.keyDown("F11"));
+    ASSERT_TRUE(display.keyUp("F11"));
+    ASSERT_TRUE(windowShown(960, 720, place));
+    view = {place.x, place.y, 3};
+    ASSERT_TRUE(pressFor("space", figureAt(1)));
+
+    EXPECT_EQ(quit(), 0);
+    EXPECT_EQ(game->standardOutput(), "");
+    EXPECT_EQ(game->standardError(), "");
 }
 
 }  // namespace

@@ -8,12 +8,20 @@
 struct XwdImage {
     int32_t width = 0;
     int32_t height = 0;
-    std::vector<uint16_t> pixels;  // row by row, the server's pixel values
+    // Row by row, the pixel values limited to the colour bits the header's
+    // masks name (all bits where it names none).
+    std::vector<uint32_t> pixels;
+    uint32_t masks[3] = {};  // red, green, blue
 
-    uint16_t at(int32_t x, int32_t y) const { return pixels[static_cast<size_t>(y * width + x)]; }
+    uint32_t at(int32_t x, int32_t y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    // The pixel's colour as 0xRRGGBB, each channel scaled to 8 bits.
+    uint32_t rgb(int32_t x, int32_t y) const;
 };
 
-// Reads a dump of a 16-bit-per-pixel ZPixmap, the device's screen depth. The
-// header is always big-endian; the pixels follow the byte order the header
-// names. Any other depth, format or a short file gives nothing.
+// Reads a dump of a ZPixmap of 16 bits per pixel (the device's screen depth),
+// 24 or 32. The header is always big-endian; the pixels follow the byte order
+// the header names. Where the screen shows windows of other visuals than its
+// own (SDL picks a DirectColor one), xwd converts them all into 24 bits packed,
+// each colour through its window's colour map, so black may read a little off
+// 0. Any other depth, format or a short file gives nothing.
 std::optional<XwdImage> parseXwd(const std::vector<uint8_t>& file);
