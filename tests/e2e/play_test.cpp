@@ -101,7 +101,9 @@ Board figureAt(int32_t s) {
 std::string describe(const std::string& states) {
     std::string lit;
     for (size_t i = 0; i < states.size(); ++i) {
-        if (states[i] == '1') lit += (lit.empty() ? "" : " ") + std::to_string(i);
+        if (states[i] != '1') continue;
+        if (!lit.empty()) lit += ' ';
+        lit += std::to_string(i);
     }
     return "lit: " + lit;
 }
