@@ -113,7 +113,10 @@ TEST_F(FrameLoopTest, TheScheduleKeepsItsRhythmAcrossTheClocksWrap) {
         std::string flips, expected;
         for (char e : events)
             if (e != '.') flips += e;
-        for (uint32_t tick = 1; tick <= Ticks; ++tick) expected += "|" + std::to_string(tick);
+        for (uint32_t tick = 1; tick <= Ticks; ++tick) {
+            expected += '|';
+            expected += std::to_string(tick);
+        }
         EXPECT_EQ(flips, expected);
         EXPECT_EQ(events.find(idles(22)), std::string::npos);
     }
