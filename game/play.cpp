@@ -29,6 +29,7 @@ constexpr uint32_t DeadBlinkPeriod = 20;
 constexpr int32_t ClearedPause = 75;
 constexpr int32_t DeathPause = 100;
 constexpr int32_t MostLives = 5;
+constexpr int32_t LastLevel = INT32_MAX;
 
 void tickSound() { queueNote(750, 750, 16000, 2, Noise); }
 void collapseSound() { queueNote(72, 56, 13000, 5, Noise); }
@@ -166,7 +167,11 @@ void cleared() {
     queueNote(200, 1000, 20000, 8, Square);
     queueNote(200, 1000, 20000, 8, Triangle);
     queueNote(400, 2000, 20000, 12, Square);
-    ++level;
+    // The number stops at the largest an int32_t holds, and that level is then
+    // played again and again on a freshly generated board each time: a player
+    // that far on expects boards no easier than the last, which wrapping back to
+    // the first generated level would give, and the counter stays where he got to.
+    if (level < LastLevel) ++level;
     if (lives < MostLives) ++lives;
     phaseTimer = ClearedPause;
     playPhase = Pausing;

@@ -9,7 +9,7 @@ enum Phase : int32_t { Playing = 0, Cleared = 1, Died = 2, Pausing = 3, GameOver
 
 // Per game: reset by attractTick when a game starts.
 extern int32_t lives;            // lives in reserve: 3 at the start, at most 5; -1 once lost
-extern int32_t level;            // current level number from 0; the level select may jump it
+extern int32_t level;            // current level number, 0 to INT32_MAX; the level select may jump it
 extern uint8_t levelSelectUsed;  // 1 after the level select in this game (hides bar 132)
 
 // Per level: set by setupLevel, then changed only by playTick.

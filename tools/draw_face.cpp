@@ -80,7 +80,16 @@ struct Picture {
 
 bool inside(int x, int y) { return x >= 0 && y >= 0 && x < Width && y < Height; }
 
-std::string place(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+// Appended piece by piece: GCC 12 at -O3 takes "literal" + std::string for an
+// overlapping copy (a false -Wrestrict inside libstdc++).
+std::string place(int x, int y) {
+    std::string text = "(";
+    text += std::to_string(x);
+    text += ", ";
+    text += std::to_string(y);
+    text += ')';
+    return text;
+}
 
 // Lines of a description file with '#' comments and blank lines removed, except
 // inside a grid, where every line counts until "end".

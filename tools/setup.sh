@@ -23,7 +23,7 @@ installed libsdl1.2-dev || installed libsdl1.2-compat-dev || need_sdl=true
 sudo=()
 [[ $(id -u) -eq 0 ]] || sudo=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
 if $need_sdl; then
     if apt-cache show libsdl1.2-dev 2>/dev/null | grep -q '^Version:'; then
         missing+=(libsdl1.2-dev)
@@ -32,4 +32,4 @@ if $need_sdl; then
     fi
 fi
 echo "Installing: ${missing[*]}" >&2
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+"${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

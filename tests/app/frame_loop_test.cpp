@@ -12,7 +12,9 @@
 namespace {
 
 // The scripted clock: each idle call lets 1 ms pass; each flip logs "|" and the
-// tick count, then runs the test's own hook (a stall, a new handler, quit).
+// tick count, then runs the test's own hook (a stall, a new handler, quit). The
+// log is appended piece by piece: GCC 12 at -O3 takes "literal" + std::string for
+// an overlapping copy (a false -Wrestrict inside libstdc++).
 uint32_t now;
 std::string events;
 std::function<void()> onFlip;
@@ -24,7 +26,8 @@ const LoopPlatform ScriptedPlatform = {
         ++now;
     },
     [] {
-        events += "|" + std::to_string(frameCounter);
+        events += '|';
+        events += std::to_string(frameCounter);
         if (onFlip) onFlip();
     },
 };
@@ -34,9 +37,13 @@ std::string idles(int n) { return std::string(n, '.'); }
 // Handlers that log their ticks; the first holds quit from tick quitFrom on and
 // hands over to the second at tick handOverAt.
 uint32_t quitFrom, handOverAt;
-void secondHandler() { events += "s" + std::to_string(frameCounter); }
+void logTick(char handler) {
+    events += handler;
+    events += std::to_string(frameCounter);
+}
+void secondHandler() { logTick('s'); }
 void firstHandler() {
-    events += "f" + std::to_string(frameCounter);
+    logTick('f');
     if (frameCounter >= quitFrom) setButton(11, true);
     if (frameCounter == handOverAt) currentHandler = secondHandler;
 }
@@ -106,7 +113,10 @@ TEST_F(FrameLoopTest, TheScheduleKeepsItsRhythmAcrossTheClocksWrap) {
         std::string flips, expected;
         for (char e : events)
             if (e != '.') flips += e;
-        for (uint32_t tick = 1; tick <= Ticks; ++tick) expected += "|" + std::to_string(tick);
+        for (uint32_t tick = 1; tick <= Ticks; ++tick) {
+            expected += '|';
+            expected += std::to_string(tick);
+        }
         EXPECT_EQ(flips, expected);
         EXPECT_EQ(events.find(idles(22)), std::string::npos);
     }

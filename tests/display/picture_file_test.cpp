@@ -51,7 +51,16 @@ Indexed decodeFace(const std::vector<uint8_t>& file) {
     return picture;
 }
 
-std::string at(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+// Appended piece by piece: GCC 12 at -O3 takes "literal" + std::string for an
+// overlapping copy (a false -Wrestrict inside libstdc++).
+std::string at(int x, int y) {
+    std::string text = "(";
+    text += std::to_string(x);
+    text += ", ";
+    text += std::to_string(y);
+    text += ')';
+    return text;
+}
 
 // Everything that would break the segment fill, one line per fault: each seed on
 // a drawing pixel (entry 2) whose 4-connected region is its own, those regions

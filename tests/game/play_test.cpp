@@ -346,6 +346,40 @@ TEST_F(PlayTest, AClearedLevelGivesALifeUpToFive) {
     }
 }
 
+struct NextLevelCase {
+    const char* what;
+    int32_t cleared;
+    int32_t next;
+    const char* digits;  // segments 130..150 lit on the next board
+};
+
+TEST_F(PlayTest, ClearingALevelBuildsTheNextNumberUpToTheLastWhichIsPlayedAgain) {
+    const NextLevelCase cases[] = {
+        {"the counter wraps to 000", 999, 1000,
+         "130 131 132 134 135 136 137 138 139 141 142 143 144 145 146 148 149 150"},
+        {"the next is the last", INT32_MAX - 1, INT32_MAX, "130 131 133 134 135 136 138 139 140 142 144 146 149"},
+        {"the last is played again", INT32_MAX, INT32_MAX, "130 131 133 134 135 136 138 139 140 142 144 146 149"},
+    };
+    // Stations and lane draws of every kind, so that a board from another code shows.
+    const std::vector<int> draws = {6, 0, 2, 3, 4, 1, 1, 7, 8, 5, 2, 0, 1, 4, 5, 3, 2};
+    for (const NextLevelCase& c : cases) {
+        resetGame();
+        scriptRandom(draws);
+        setUpLevel(c.next, 3, 1001);
+        const std::string board = litIn(0, 129);
+
+        resetGame();
+        setUpLevel(c.cleared, 3, 1001);
+        playPhase = Cleared;  // as if the figure had just reached the goal bank
+        scriptRandom(draws);
+        runTicks(1 + 76);
+        EXPECT_EQ(playPhase, Playing) << c.what;
+        EXPECT_EQ(level, c.next) << c.what;
+        EXPECT_EQ(litIn(0, 129), board) << c.what << ": the board of level " << c.next;
+        EXPECT_EQ(litIn(130, 150), c.digits) << c.what;
+    }
+}
+
 TEST_F(PlayTest, LosingTheLastLifeLeavesTheBoardFlashingUntilAttractModeClearsIt) {
     walkTo(CrumbleLevel, 0, 0);
     const uint32_t death = frameCounter + 24;

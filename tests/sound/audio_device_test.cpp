@@ -82,6 +82,7 @@ bool allZero(const uint8_t* first, const uint8_t* last) {
 }
 
 TEST(AudioDeviceTest, TheDiskDriverReceivesExactlyWhatTheSynthesiserRenders) {
+    if (onCompatibilityLibrary()) GTEST_SKIP() << "the SDL 1.2 compatibility library converts the buffers for SDL 2";
     const std::string path = temporaryFile();
     ASSERT_FALSE(path.empty());
     setenv("SDL_AUDIODRIVER", "disk", 1);

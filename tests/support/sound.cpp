@@ -2,6 +2,8 @@
 // with no audio device running.
 #include "tests/support/sound.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 
 #include "sound/notes.h"
@@ -22,6 +24,8 @@ std::vector<uint8_t> renderQueueUntilEmpty() {
     }
     return all;
 }
+
+bool onCompatibilityLibrary() { return SDL_Linked_Version()->patch >= 50; }
 
 size_t firstSoundingBuffer(const std::vector<uint8_t>& recording) {
     size_t start = 0;
