@@ -38,6 +38,7 @@ game=$work/card/riverstep/riverstep.gpe
 header=$("$readelf" -h "$game" 2>&1 || true)
 dynamic=$("$readelf" -d "$game" 2>&1 || true)
 segments=$("$readelf" -l "$game" 2>&1 || true)
+sections=$("$readelf" -S "$game" 2>&1 || true)
 says() { grep -Eq "$2" <<<"$1"; }
 lacks() { ! grep -Eq "$2" <<<"$1"; }
 check "the game is executable once unpacked" test -x "$game"
@@ -48,6 +49,8 @@ check "the game follows EABI version 5, soft float" says "$header" 'Flags:.*Vers
 check "the game has no dynamic section: statically linked" says "$dynamic" 'There is no dynamic section'
 check "readelf lists the game's program headers" says "$segments" 'Program Headers:'
 check "the game asks for no program interpreter" lacks "$segments" 'INTERP'
+check "readelf lists the game's sections" says "$sections" 'Section Headers:'
+check "the game carries no symbol table: stripped for the card" lacks "$sections" '\.symtab'
 check "the icon is a PNG" \
     test "$(head -c 8 "$work/card/riverstep/riverstep.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a
 check "the readme is the device's readme" cmp "$readme" "$work/card/riverstep/readme.txt"
