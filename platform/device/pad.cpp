@@ -1,10 +1,36 @@
-// The device's built-in control pad: SDL's joystick 0, 19 buttons.
+// The device's built-in control pad: SDL's joystick 0, 19 buttons. Where no
+// joystick 0 opens, the pad still has its 19 buttons, all released. A quit
+// request from SDL (SIGTERM or SIGINT, which SDL turns into a quit event) holds
+// the quit button (11) from then on, so that teardown and the hand-over to the
+// menu run. Main thread only.
 #include "platform/pad.h"
 
-SDL_Joystick* padOpen() { return SDL_JoystickOpen(0); }
+namespace {
 
-int padButtonCount(SDL_Joystick* joystick) { return SDL_JoystickNumButtons(joystick); }
+constexpr int PadButtons = 19;
+constexpr int QuitButton = 11;
 
-void padUpdate() { SDL_JoystickUpdate(); }
+bool quitRequested = false;
 
-uint8_t padButton(SDL_Joystick* joystick, int button) { return SDL_JoystickGetButton(joystick, button); }
+}  // namespace
+
+SDL_Joystick* padOpen() { return SDL_NumJoysticks() > 0 ? SDL_JoystickOpen(0) : nullptr; }
+
+int padButtonCount(SDL_Joystick*) { return PadButtons; }
+
+void padUpdate() {
+    // Nothing else reads SDL's events; all but the quit request are dropped, so
+    // that the pad's own events cannot fill the queue and crowd out a late quit.
+    SDL_PumpEvents();
+    SDL_Event events[32];
+    while (SDL_PeepEvents(events, 32, SDL_GETEVENT, SDL_ALLEVENTS & ~SDL_QUITMASK) > 0) {
+    }
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUITMASK) > 0) quitRequested = true;
+    SDL_JoystickUpdate();
+}
+
+uint8_t padButton(SDL_Joystick* joystick, int button) {
+    if (button == QuitButton && quitRequested) return 1;
+    if (joystick && button < SDL_JoystickNumButtons(joystick)) return SDL_JoystickGetButton(joystick, button);
+    return 0;
+}

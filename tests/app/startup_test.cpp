@@ -14,9 +14,11 @@ struct Outcome {
     int status;
 };
 
-// Runs the game with the given environment prefix, no display and no keyboard.
+// Runs the game with the given environment prefix, no display and no keyboard;
+// a cross-built game under its emulator.
 Outcome runGame(const std::string& environment) {
-    const std::string command = "env -u DISPLAY " + environment + " " RIVERSTEP_BINARY " 2>&1 >/dev/null";
+    const std::string command =
+        "env -u DISPLAY " + environment + " " RIVERSTEP_EMULATOR " " RIVERSTEP_BINARY " 2>&1 >/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     std::string errors;
     std::array<char, 256> buffer;

@@ -115,6 +115,8 @@ std::optional<int> ChildProcess::waitForExit(milliseconds timeout) {
     return status;
 }
 
+bool ChildProcess::signal(int number) { return !status && pid > 0 && kill(pid, number) == 0; }
+
 std::string ChildProcess::standardOutput() const { return fileText(outputBase + ".out"); }
 
 std::string ChildProcess::standardError() const { return fileText(outputBase + ".err"); }

@@ -31,6 +31,8 @@ public:
     // The exit status once the program has ended, 128 + the signal when a signal
     // ended it; nothing while it still runs after `timeout`.
     std::optional<int> waitForExit(std::chrono::milliseconds timeout);
+    // Sends the program a signal; false when it has already ended.
+    bool signal(int number);
     std::string standardOutput() const;
     std::string standardError() const;
 
