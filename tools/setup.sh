@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(cmake g++ make pkg-config)
 if [[ "${1:-}" == "--tests" ]]; then
-    packages+=(googletest libgtest-dev libbenchmark-dev xvfb xdotool x11-apps x11-utils appstream)
+    packages+=(googletest libgtest-dev libbenchmark-dev xvfb xdotool x11-apps x11-utils appstream curl)
 fi
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
