@@ -21,15 +21,6 @@ struct History {
     std::vector<Sample> samples;
 };
 
-std::string answers(const Input& input) {
-    std::string text;
-    for (int32_t action : {ActionStep, ActionStart}) {
-        text += input.query(Held, action) ? '1' : '0';
-        text += input.query(Pressed, action) ? '1' : '0';
-    }
-    return text;
-}
-
 TEST(InputTest, AnswersFollowTheButtonHistory) {
     openGameScreen();
     const History histories[] = {
@@ -52,7 +43,7 @@ TEST(InputTest, AnswersFollowTheButtonHistory) {
             setButton(13, sample.step);
             setButton(8, sample.start);
             input.update();
-            EXPECT_EQ(answers(input), sample.answers) << history.name << ", update " << i + 1;
+            EXPECT_EQ(stepAndStartAnswers(input), sample.answers) << history.name << ", update " << i + 1;
         }
         releaseAllButtons();
     }
@@ -66,7 +57,7 @@ TEST(InputTest, NothingIsHeldOrPressedBeforeTheFirstUpdate) {
     input.setMapping(ActionStep, 13);
     input.setMapping(ActionStart, 8);
     input.setMapping(ActionQuit, 11);
-    EXPECT_EQ(answers(input), "0000");
+    EXPECT_EQ(stepAndStartAnswers(input), "0000");
     EXPECT_EQ(input.query(Held, ActionQuit), 0);
     releaseAllButtons();
 }

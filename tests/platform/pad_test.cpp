@@ -43,15 +43,6 @@ struct History {
     std::vector<Tick> ticks;
 };
 
-std::string answers(const Input& input) {
-    std::string text;
-    for (int32_t action : {ActionStep, ActionStart}) {
-        text += input.query(Held, action) ? '1' : '0';
-        text += input.query(Pressed, action) ? '1' : '0';
-    }
-    return text;
-}
-
 TEST(DesktopPadTest, ReturnWithAltBelongsToTheWindowUntilItIsUp) {
     openGameScreen();
     const History histories[] = {
@@ -85,7 +76,7 @@ TEST(DesktopPadTest, ReturnWithAltBelongsToTheWindowUntilItIsUp) {
             setButton(8, tick.returnDown);
             SDL_GetKeyState(nullptr)[SDLK_LALT] = tick.altDown ? 1 : 0;
             app->input->update();
-            EXPECT_EQ(answers(*app->input), tick.answers) << history.name << ", tick " << i + 1;
+            EXPECT_EQ(stepAndStartAnswers(*app->input), tick.answers) << history.name << ", tick " << i + 1;
         }
     }
     releaseAllButtons();

@@ -60,6 +60,15 @@ std::string litIn(int32_t first, int32_t last) {
     return lit;
 }
 
+std::string stepAndStartAnswers(const Input& input) {
+    std::string text;
+    for (int32_t action : {ActionStep, ActionStart}) {
+        text += input.query(Held, action) ? '1' : '0';
+        text += input.query(Pressed, action) ? '1' : '0';
+    }
+    return text;
+}
+
 void setButton(int button, bool down) { SDL_GetKeyState(nullptr)[keyOf(button)] = down ? 1 : 0; }
 
 void releaseAllButtons() {

@@ -21,6 +21,11 @@ std::string segmentStates();
 // The lit segments among [first, last], as "a b c" in ascending order.
 std::string litIn(int32_t first, int32_t last);
 
+class Input;
+// What the input answers for step and start, as "held step, pressed step, held
+// start, pressed start", each '1' or '0'.
+std::string stepAndStartAnswers(const Input& input);
+
 // Holds or releases a pad button (13 step, 8 start, 11 quit) for the next update.
 void setButton(int button, bool down);
 void releaseAllButtons();
