@@ -8,17 +8,7 @@ id=org.riverstep.Riverstep
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 
-failures=0
-check() {
-    local what=$1
-    shift
-    if "$@" >/dev/null 2>&1; then
-        echo "ok: $what"
-    else
-        echo "FAILED: $what"
-        failures=$((failures + 1))
-    fi
-}
+. "$(dirname "$0")/../support/checks.sh"
 # Width and height from a PNG's IHDR chunk, as "WxH".
 png_size() {
     [[ $(head -c 8 "$1" | od -An -tx1 | tr -d ' \n') == 89504e470d0a1a0a ]] || return 1
