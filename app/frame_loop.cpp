@@ -37,11 +37,12 @@ void startFrameLoop(uint32_t now) {
 
 bool tickDue(uint32_t now) { return static_cast<int32_t>(now - nextTickTime) > 0; }
 
-bool runDueTicks(uint32_t now) {
+bool runDueTicks(uint32_t (*readClock)()) {
     // Every due time the clock has passed gets its own tick, each with its own
     // input sample; the schedule advances from the due time, not the clock, so
-    // the long-run rate stays 50 per second.
-    while (tickDue(now)) {
+    // the long-run rate stays 50 per second. A fresh reading before each tick,
+    // so that ticks falling due during the batch run in it too.
+    while (tickDue(readClock())) {
         nextTickTime += TickMilliseconds;
         if (!runTick()) return false;
     }
@@ -54,12 +55,7 @@ void runFrameLoop(const LoopPlatform& platform) {
         // Poll rather than sleep until the due time: the tick starts as soon as
         // the clock has passed it.
         while (!tickDue(platform.readClock())) platform.idle();
-        // A fresh reading before each tick, so that ticks falling due during
-        // the batch run in it too.
-        while (tickDue(platform.readClock())) {
-            nextTickTime += TickMilliseconds;
-            if (!runTick()) return;
-        }
+        if (!runDueTicks(platform.readClock)) return;
         platform.present();
     }
 }

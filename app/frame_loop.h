@@ -27,9 +27,10 @@ void startFrameLoop(uint32_t now);
 // 49.7 days; the difference is taken modulo 2^32, so a due time just past the
 // wrap is still ahead of a reading just before it.
 bool tickDue(uint32_t now);
-// Runs every tick that is due at `now`, back to back, advancing the schedule by
-// 20 ms each. False as soon as a tick ends with quit held.
-bool runDueTicks(uint32_t now);
+// Runs every tick that is due, back to back, reading the clock before each and
+// advancing the schedule by 20 ms each. False as soon as a tick ends with quit
+// held. The frame loop's batch; a loop driven from outside calls it per frame.
+bool runDueTicks(uint32_t (*readClock)());
 
 // What the loop waits on and shows through: SDL's clock, a zero delay and the
 // machine's screen in the game; a script in tests.

@@ -44,7 +44,7 @@ void frame() {
     if (static_cast<int32_t>(now - nextTickTime) > ResumeAfterMilliseconds) nextTickTime = now - 1;
     if (!tickDue(now)) return;
     const uint32_t before = frameCounter;
-    const bool playing = runDueTicks(now);
+    const bool playing = runDueTicks(readClock);
     ticksRun += frameCounter - before;
     if (!playing) {
         // Quit: the game in progress ends, its sound with it.
