@@ -36,18 +36,20 @@ void removeHeadNote() {
     --noteQueue.count;
 }
 
-void openAudio() {
+void openAudio() { openAudioWith(audioCallback); }
+
+bool openAudioWith(void (*callback)(void* userdata, uint8_t* stream, int lenBytes)) {
     SDL_AudioSpec desired{};
     desired.freq = SampleRate;
     desired.format = AUDIO_S16LSB;
     desired.channels = 1;
     desired.samples = AudioBufferSamples;
-    desired.callback = audioCallback;
+    desired.callback = callback;
     // No record for the obtained format: SDL then converts this exact format
     // to whatever the hardware takes, so the synthesiser never has to fill a
-    // buffer of another rate, width or channel count. The result goes unread
-    // on purpose: without a device no callback runs and the game plays on
-    // silently.
-    SDL_OpenAudio(&desired, nullptr);
+    // buffer of another rate, width or channel count. Without a device no
+    // callback runs and the game plays on silently.
+    const bool opened = SDL_OpenAudio(&desired, nullptr) == 0;
     SDL_PauseAudio(0);
+    return opened;
 }

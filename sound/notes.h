@@ -42,3 +42,6 @@ void clearNotes();
 // 128 samples (SDL converts for hardware that wants another format) and starts
 // the callback. Without a device the game runs silently.
 void openAudio();
+// openAudio with another callback in front of the synthesiser's, for a machine
+// whose audio needs one; true when the device opened.
+bool openAudioWith(void (*callback)(void* userdata, uint8_t* stream, int lenBytes));

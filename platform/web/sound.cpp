@@ -3,9 +3,9 @@
 // synthesiser writes. Main thread only, like everything on the page.
 #include "platform/web/sound.h"
 
-#include <SDL.h>
 #include <emscripten.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "sound/notes.h"
@@ -16,7 +16,7 @@ namespace {
 uint32_t buffers = 0;
 uint32_t soundingBuffers = 0;
 
-void clearedAudioCallback(void* userdata, Uint8* stream, int lenBytes) {
+void clearedAudioCallback(void* userdata, uint8_t* stream, int lenBytes) {
     memset(stream, 0, static_cast<size_t>(lenBytes));
     audioCallback(userdata, stream, lenBytes);
     ++buffers;
@@ -60,15 +60,7 @@ EM_JS(void, followThePlayer, (), {
 }  // namespace
 
 void openWebAudio() {
-    SDL_AudioSpec desired{};
-    desired.freq = SampleRate;
-    desired.format = AUDIO_S16LSB;
-    desired.channels = 1;
-    desired.samples = AudioBufferSamples;
-    desired.callback = clearedAudioCallback;
-    if (SDL_OpenAudio(&desired, nullptr) < 0) return;
-    followThePlayer();
-    SDL_PauseAudio(0);
+    if (openAudioWith(clearedAudioCallback)) followThePlayer();
 }
 
 extern "C" {
