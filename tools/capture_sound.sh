@@ -5,15 +5,17 @@
 #
 #   tools/capture_sound.sh [build folder] [output folder]
 #
-# The build folder must hold a plain (not sanitised) libriverstep.a; the
-# default is build/release. Needs g++, pkg-config, SDL 1.2 and sox.
+# The build folder must hold a plain (not sanitised) desktop library,
+# platform/libriverstep_desktop.a; the default is build/release. Needs g++,
+# pkg-config, SDL 1.2 and sox.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release}
 out=${2:-$(mktemp -d)}
 mkdir -p "$out"
 
-[[ -f $build/libriverstep.a ]] || { echo "no $build/libriverstep.a: build first" >&2; exit 1; }
+library=$build/platform/libriverstep_desktop.a
+[[ -f $library ]] || { echo "no $library: build first" >&2; exit 1; }
 
 # A player: queues the notes given as start,end,volume,frames,waveform before
 # the device opens, then waits (at most 30 s) until the queue has played out.
@@ -41,7 +43,7 @@ int main(int argc, char** argv) {
 }
 EOF
 # shellcheck disable=SC2046
-g++ -std=c++20 -O2 -I. "$out/player.cpp" "$build/libriverstep.a" $(pkg-config --cflags --libs sdl) \
+g++ -std=c++20 -O2 -I. "$out/player.cpp" "$library" $(pkg-config --cflags --libs sdl) \
     -o "$out/player"
 
 # Waveform codes: 0 Triangle, 1 Sine, 2 Square, 3 Noise, 4 Silence.
