@@ -23,7 +23,6 @@ bool drainKeyboardEvents(void (*notice)(const SDL_Event&)) {
     SDL_Event events[32];
     int count = 0;
     while ((count = SDL_PeepEvents(events, 32, SDL_GETEVENT, SDL_ALLEVENTS & ~SDL_QUITMASK)) > 0) {
-        if (!notice) continue;
         for (int i = 0; i < count; ++i) notice(events[i]);
     }
     return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUITMASK) > 0;

@@ -7,6 +7,7 @@
 
 #include "platform/desktop/keyboard.h"
 #include "platform/desktop/window.h"
+#include "platform/screen.h"
 
 namespace {
 
@@ -24,10 +25,13 @@ struct EnterKey {
     bool forWindow;
 };
 EnterKey enterKeys[] = {{SDLK_RETURN, false}, {SDLK_KP_ENTER, false}};
-// Set while the events of one update are drained: the view is to change.
+// Set while the events of one update are drained: the view is to change, or
+// the window has lost its contents.
 bool toggle = false;
+bool exposed = false;
 
-void noteWindowKey(const SDL_Event& event) {
+void noteWindowEvent(const SDL_Event& event) {
+    exposed |= event.type == SDL_VIDEOEXPOSE;
     if (event.type != SDL_KEYDOWN) return;
     const SDLKey key = event.key.keysym.sym;
     for (EnterKey& enter : enterKeys) {
@@ -54,10 +58,17 @@ int padButtonCount(SDL_Joystick*) { return KeyboardPadButtons; }
 
 void padUpdate() {
     toggle = false;
-    if (drainKeyboardEvents(noteWindowKey)) windowClosed = true;
+    exposed = false;
+    if (drainKeyboardEvents(noteWindowEvent)) windowClosed = true;
     const Uint8* keys = SDL_GetKeyState(nullptr);
     for (EnterKey& enter : enterKeys) enter.forWindow = enter.forWindow && keys[enter.key];
-    if (toggle) toggleFullScreen();
+    // The loop shows only a changed picture, so a window that lost its
+    // contents is given them here.
+    if (toggle) {
+        toggleFullScreen();
+    } else if (exposed) {
+        screenPresent();
+    }
     SDL_JoystickUpdate();
 }
 

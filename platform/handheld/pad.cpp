@@ -6,12 +6,18 @@
 #include "platform/pad.h"
 
 #include "platform/desktop/keyboard.h"
+#include "platform/screen.h"
 
 namespace {
 
 constexpr int QuitButton = 11;
 
 bool quitRequested = false;
+// Set while the events of one update are drained: the display lost its
+// contents (an X server's expose).
+bool exposed = false;
+
+void noteExpose(const SDL_Event& event) { exposed |= event.type == SDL_VIDEOEXPOSE; }
 
 }  // namespace
 
@@ -20,7 +26,10 @@ SDL_Joystick* padOpen() { return nullptr; }
 int padButtonCount(SDL_Joystick*) { return KeyboardPadButtons; }
 
 void padUpdate() {
-    if (drainKeyboardEvents(nullptr)) quitRequested = true;
+    exposed = false;
+    if (drainKeyboardEvents(noteExpose)) quitRequested = true;
+    // The loop shows only a changed picture.
+    if (exposed) screenPresent();
 }
 
 uint8_t padButton(SDL_Joystick*, int button) {
