@@ -40,4 +40,7 @@ set(CMAKE_CXX_FLAGS_INIT -Wno-psabi)
 # -O2 for a release, as for the device: smaller code for a handheld's caches.
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Flags used by the C++ compiler in a release build")
 
+# No run path into the sysroot: on a handheld it names nothing, and under
+# qemu-user the sysroot is where libraries are looked for anyway.
+set(CMAKE_SKIP_RPATH TRUE)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${RIVERSTEP_EMULATOR} -L "${RIVERSTEP_SYSROOT}")

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -564,5 +565,74 @@ TEST_P(HandheldTest, FullScreenFromTheFirstFrameReturnStartsLeftCtrlAndRightStep
 
 INSTANTIATE_TEST_SUITE_P(Screens, HandheldTest, ::testing::ValuesIn(HandheldScreens),
                          [](const ::testing::TestParamInfo<HandheldScreen>& info) { return info.param.name; });
+
+#ifdef RIVERSTEP_PORT_RUN
+// The PortMaster port as a handheld runs it: its real launcher, unzipped under
+// RIVERSTEP_PORT_RUN/ports, finds a stand-in of PortMaster (portmaster/) where
+// it looks for one and runs the game for the architecture the stand-in names,
+// started by name under qemu-user, on a root of that architecture's libraries
+// that has SDL 2 but no SDL 1.2 (RIVERSTEP_PORT_RUN/root-ARCH): only the
+// port's own library can start it. The keys are those gptokeyb sends for the
+// pad.
+struct PortArch {
+    const char* name;
+    const char* emulator;
+};
+
+void PrintTo(const PortArch& arch, std::ostream* out) { *out << arch.name; }
+
+const PortArch PortArches[] = {{"aarch64", "qemu-aarch64"}, {"armhf", "qemu-arm"}};
+
+class PortLauncherTest : public PlayedGameTest, public ::testing::WithParamInterface<PortArch> {
+protected:
+    PortLauncherTest() : PlayedGameTest("640x480x16") {}
+};
+
+TEST_P(PortLauncherTest, TheLauncherRunsTheBundledGameReturnStartsStepsWorkEscapeEndsAndPortMasterTakesOver) {
+    const std::string arch = GetParam().name;
+    const std::string run = RIVERSTEP_PORT_RUN, standIn = RIVERSTEP_PORTMASTER_STANDIN;
+    const std::string gameDir = run + "/ports/riverstep", xdg = work + "/xdg", log = work + "/standin.log";
+    ChildProcess copy({"sh", "-c", "rm -rf \"$1\" && mkdir -p \"$1\" && cp -r \"$2\" \"$1/PortMaster\"", "-", xdg, standIn},
+                      {}, work + "/copy");
+    ASSERT_EQ(copy.waitForExit(milliseconds(20000)), 0) << copy.standardError();
+    std::remove(log.c_str());
+    std::remove((gameDir + "/log.txt").c_str());
+
+    game.emplace(std::vector<std::string>{standIn + "/in-emulation", GetParam().emulator, run + "/root-" + arch, "bash",
+                                          run + "/ports/Riverstep.sh"},
+                 std::vector<std::string>{"DISPLAY=" + display.name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                                          "XDG_DATA_HOME=" + xdg, "HOME=" + work, "LD_LIBRARY_PATH",
+                                          "RIVERSTEP_STANDIN_LOG=" + log, "RIVERSTEP_STANDIN_DIRECTORY=" + run,
+                                          "RIVERSTEP_STANDIN_ARCH=" + arch},
+                 work + "/launcher");
+    WindowPlace place;
+    ASSERT_TRUE(windowShown(640, 480, place, true));
+    view = {0, 0, 2, false};
+    Board idle{"attract mode: the start marker alone", {StartMarker}, range(0, 109), {}};
+    append(idle.dark, range(130, 155));
+    ASSERT_TRUE(shows(idle));
+    ASSERT_TRUE(pressFor("Return", levelBoard("level 0's board", ZeroBars, 3)));
+    ASSERT_TRUE(pressFor("Control_L", figureAt(0)));
+    ASSERT_TRUE(pressFor("Right", figureAt(1)));
+    EXPECT_EQ(quit(), 0) << game->standardError();
+
+    const std::vector<uint8_t> bytes = readFile(log);
+    const std::string ran(bytes.begin(), bytes.end());
+    // gptokeyb runs beside the game, so its line may come before or after the
+    // platform helper's; pm_finish comes last.
+    for (const std::string& line :
+         {std::string("get_controls\n"), "gptokeyb riverstep." + arch + " -c " + gameDir + "/riverstep.gptk\n",
+          "pm_platform_helper " + gameDir + "/riverstep." + arch + " LD_LIBRARY_PATH=" + gameDir + "/libs." + arch +
+              ":\n"}) {
+        EXPECT_NE(ran.find(line), std::string::npos) << "the stand-in logged " << line << "in:\n" << ran;
+    }
+    EXPECT_TRUE(ran.size() >= 10 && ran.substr(ran.size() - 10) == "pm_finish\n") << "pm_finish ran last:\n" << ran;
+    struct stat status;
+    EXPECT_EQ(stat((gameDir + "/log.txt").c_str(), &status), 0) << "the launcher kept the game's output in log.txt";
+}
+
+INSTANTIATE_TEST_SUITE_P(Arches, PortLauncherTest, ::testing::ValuesIn(PortArches),
+                         [](const ::testing::TestParamInfo<PortArch>& info) { return info.param.name; });
+#endif
 
 }  // namespace
