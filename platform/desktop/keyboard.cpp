@@ -9,8 +9,8 @@ struct KeyBinding {
     int button;
 };
 constexpr KeyBinding KeyBindings[] = {
-    {SDLK_SPACE, 13},  {SDLK_LCTRL, 13},     {SDLK_LALT, 13},   {SDLK_UP, 13},
-    {SDLK_RIGHT, 13},  {SDLK_RETURN, 8},     {SDLK_KP_ENTER, 8}, {SDLK_ESCAPE, 11},
+    {SDLK_SPACE, 13}, {SDLK_LCTRL, 13}, {SDLK_LALT, 13},    {SDLK_UP, 13},
+    {SDLK_RIGHT, 13}, {SDLK_RETURN, 8}, {SDLK_KP_ENTER, 8}, {SDLK_ESCAPE, 11},
 };
 
 }  // namespace

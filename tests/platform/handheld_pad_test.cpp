@@ -15,15 +15,15 @@
 namespace {
 
 // Every key the pad reads, and a few it must not.
-constexpr SDLKey Keys[] = {SDLK_SPACE,    SDLK_LCTRL,  SDLK_LALT, SDLK_UP, SDLK_RIGHT, SDLK_RETURN,
+constexpr SDLKey Keys[] = {SDLK_SPACE,    SDLK_LCTRL,  SDLK_LALT, SDLK_UP,   SDLK_RIGHT, SDLK_RETURN,
                            SDLK_KP_ENTER, SDLK_ESCAPE, SDLK_F11,  SDLK_DOWN, SDLK_LEFT};
 
 // Held step, pressed step, held start, pressed start, held quit.
 std::string answers(const Input& input) {
     std::string result;
-    for (int32_t answer : {input.query(Held, ActionStep), input.query(Pressed, ActionStep),
-                           input.query(Held, ActionStart), input.query(Pressed, ActionStart),
-                           input.query(Held, ActionQuit)})
+    for (int32_t answer :
+         {input.query(Held, ActionStep), input.query(Pressed, ActionStep), input.query(Held, ActionStart),
+          input.query(Pressed, ActionStart), input.query(Held, ActionQuit)})
         result += answer ? '1' : '0';
     return result;
 }
