@@ -2,7 +2,7 @@
 # The PortMaster port as tools/make-port makes it: the zip holds what
 # PortMaster requires under its names, and each game in it is a dynamically
 # linked program for its architecture that asks only for the bundled SDL 1.2
-# and the firmware's C library, C++ runtime and libgcc, with no run path, and
+# and the firmware's glibc, C++ runtime and libgcc, with no run path, and
 # whose glibc floor is the one port.json names.
 # Usage: port_test.sh <zip> <source folder of the port (dist/portmaster)>
 set -euo pipefail
@@ -77,11 +77,13 @@ for arch in aarch64 armhf; do
     fi
     check "riverstep.$arch asks for the bundled SDL 1.2, libstdc++, libgcc and libc alone (it asks for: $needed)" \
         test "$needed" = "libSDL-1.2.so.0 libc.so.6 libgcc_s.so.1 libstdc++.so.6 "
-    check "libSDL-1.2.so.0 for $arch asks for the C library alone (it asks for: $lib_needed)" \
-        grep -Eqx '(lib(c|dl|m|pthread)\.so\.[0-9]+ )+' <<<"$lib_needed"
+    check "libSDL-1.2.so.0 for $arch asks for glibc alone (it asks for: $lib_needed)" \
+        grep -Eqx '((ld-linux[a-z0-9-]*|lib(c|dl|m|pthread))\.so\.[0-9]+ )+' <<<"$lib_needed"
     check "riverstep.$arch has no run path" lacks "$dynamic" 'RPATH|RUNPATH'
     check "riverstep.$arch has its program interpreter from glibc" says "$(readelf -l "$game")" \
-        'interpreter: /lib/ld-linux-(aarch64|armhf)\.so\.1'
+        'interpreter: /lib/ld-linux-(aarch64\.so\.1|armhf\.so\.3)'
+    echo "libstdc++ floor of riverstep.$arch: $(readelf -V --wide "$game" | grep -o 'Name: GLIBCXX_[0-9.]*' |
+        sed 's/Name: //' | sort -V | tail -n1)"
     for file in "$game" "$library"; do
         file_floor=$(glibc_floor "$file")
         echo "glibc floor of ${file#"$port"/}: $file_floor"
