@@ -152,6 +152,7 @@ int main(int argc, char** argv) {
     } else if (strcmp(moment, "pixels") == 0) {
         fillPixels();
     } else if (strcmp(moment, "audio") == 0) {
+        prepareSynth();  // as start-up does before the audio device opens
         audioBuffers();
     } else {
         fprintf(stderr, "cost: setup63, setup100, step, fill, pixels or audio\n");
