@@ -1,7 +1,8 @@
 // The browser's pad: 19 buttons, as on the device, whose states come from the
 // page's keyboard, its on-screen Step and Start buttons and any standard-mapping
-// gamepad. The keys are the desktop's: Space, Left Ctrl and Left Alt are step
-// (13), Return is start (8), Escape is quit (11). On a page quit ends the game
+// gamepad. The keys are the desktop's: Space, Left Ctrl, Left Alt and the Up
+// and Right arrows are step (13), Return and the keypad's Enter are start (8),
+// Escape is quit (11). On a page quit ends the game
 // in progress rather than the program, so it acts on the press: the quit button
 // reads down for one update per press, however long it is held. Main thread
 // only: the browser's events arrive between animation frames, and the game
@@ -23,7 +24,8 @@ struct KeyBinding {
     int button;
 };
 constexpr KeyBinding KeyBindings[] = {
-    {"Space", 13}, {"ControlLeft", 13}, {"AltLeft", 13}, {"Enter", 8}, {"Escape", 11},
+    {"Space", 13}, {"ControlLeft", 13}, {"AltLeft", 13}, {"ArrowUp", 13}, {"ArrowRight", 13},
+    {"Enter", 8},  {"NumpadEnter", 8},  {"Escape", 11},
 };
 constexpr int KeyCount = sizeof KeyBindings / sizeof KeyBindings[0];
 
