@@ -2,23 +2,14 @@
 // Main thread only.
 #include "app/frame_loop.h"
 
-#include <SDL.h>
-
 #include "app/app.h"
 #include "display/blink.h"
 #include "game/attract.h"
 #include "input/input.h"
-#include "platform/screen.h"
 
 StateHandler currentHandler = nullptr;
 uint32_t frameCounter = 0;
 uint32_t nextTickTime = 0;
-
-const LoopPlatform SdlLoopPlatform = {
-    [] { return static_cast<uint32_t>(SDL_GetTicks()); },
-    [] { SDL_Delay(0); },
-    [] { screenPresent(); },
-};
 
 bool runTick() {
     ++frameCounter;
@@ -52,9 +43,11 @@ bool runDueTicks(uint32_t (*readClock)()) {
 void runFrameLoop(const LoopPlatform& platform) {
     startFrameLoop(platform.readClock());
     for (;;) {
-        // Poll rather than sleep until the due time: the tick starts as soon as
-        // the clock has passed it.
-        while (!tickDue(platform.readClock())) platform.idle();
+        // The machine decides how to wait: the device polls, so that the tick
+        // starts as soon as the clock has passed its due time; others sleep.
+        for (uint32_t now = platform.readClock(); !tickDue(now); now = platform.readClock()) {
+            platform.idle(nextTickTime + 1 - now);
+        }
         if (!runDueTicks(platform.readClock)) return;
         platform.present();
     }

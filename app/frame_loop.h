@@ -32,15 +32,16 @@ bool tickDue(uint32_t now);
 // held. The frame loop's batch; a loop driven from outside calls it per frame.
 bool runDueTicks(uint32_t (*readClock)());
 
-// What the loop waits on and shows through: SDL's clock, a zero delay and the
-// machine's screen in the game; a script in tests.
+// What the loop waits on and shows through: SDL's clock, the machine's wait and
+// its screen in the game (app/main.cpp); a script in tests. idle is called
+// between readings of the clock while no tick is due, with the milliseconds
+// left until the first reading at which one is (1 or more).
 struct LoopPlatform {
     uint32_t (*readClock)();
-    void (*idle)();
+    void (*idle)(uint32_t remaining);
     void (*present)();
 };
-extern const LoopPlatform SdlLoopPlatform;
 
 // Installs enterAttract, resets the counter and runs ticks on schedule, catching
-// up on missed ones and flipping once per batch. Returns when quit is held.
-void runFrameLoop(const LoopPlatform& platform = SdlLoopPlatform);
+// up on missed ones and presenting once per batch. Returns when quit is held.
+void runFrameLoop(const LoopPlatform& platform);

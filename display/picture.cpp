@@ -8,6 +8,9 @@
 
 uint16_t* screenPixels = nullptr;
 
+// Set by every painting, cleared by the one who presents.
+static bool pictureChanged = false;
+
 // The colours of the fill in progress, kept here rather than passed along so
 // that each nested call carries only its coordinates.
 static uint32_t fillOldColour;
@@ -52,7 +55,14 @@ void loadBackground() {
             *pixelAt(x, y) = palette[x % 2 == 0 ? pair >> 4 : pair & 15];
         }
     }
+    pictureChanged = true;
     screenPresent();
+}
+
+bool takePictureChanged() {
+    const bool changed = pictureChanged;
+    pictureChanged = false;
+    return changed;
 }
 
 uint16_t readPixel(int32_t x, int32_t y) { return *pixelAt(x, y); }
@@ -71,6 +81,7 @@ void floodFill(int32_t x, int32_t y, uint32_t newColour) {
     const uint16_t old = readPixel(x, y);
     fillOldColour = old;
     if (old == newColour) return;
+    pictureChanged = true;
     fillNewColour = newColour;
     paint(x, y);
     fillUp(x, y - 1);

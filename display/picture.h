@@ -19,3 +19,6 @@ uint16_t readPixel(int32_t x, int32_t y);
 // Paints newColour over the 4-connected region of the seed's colour, within the
 // 320x240 rectangle. A new colour equal to the seed's paints nothing.
 void floodFill(int32_t x, int32_t y, uint32_t newColour);
+// Whether the background or a fill has painted any pixel since the last call;
+// the call clears it. The loop presents a batch only when it answers true.
+bool takePictureChanged();

@@ -7,6 +7,7 @@
 #include "platform/pad.h"
 
 #include "platform/desktop/window.h"
+#include "platform/screen.h"
 
 namespace {
 
@@ -52,14 +53,23 @@ void padUpdate() {
     SDL_PumpEvents();
     SDL_Event events[32];
     bool toggle = false;
+    bool exposed = false;
     int count = 0;
     while ((count = SDL_PeepEvents(events, 32, SDL_GETEVENT, SDL_ALLEVENTS & ~SDL_QUITMASK)) > 0) {
-        for (int i = 0; i < count; ++i) toggle ^= isWindowKey(events[i]);
+        for (int i = 0; i < count; ++i) {
+            toggle ^= isWindowKey(events[i]);
+            exposed |= events[i].type == SDL_VIDEOEXPOSE;
+        }
     }
     if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUITMASK) > 0) windowClosed = true;
     if (!SDL_GetKeyState(nullptr)[SDLK_RETURN]) returnForWindow = false;
-    // Two presses in one tick cancel out.
-    if (toggle) toggleFullScreen();
+    // Two presses in one tick cancel out. The loop shows only a changed
+    // picture, so a window that lost its contents is given them here.
+    if (toggle) {
+        toggleFullScreen();
+    } else if (exposed) {
+        screenPresent();
+    }
     SDL_JoystickUpdate();
 }
 

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/frame_loop.h"
 #include "display/blink.h"
@@ -11,18 +12,21 @@
 
 namespace {
 
-// The scripted clock: each idle call lets 1 ms pass; each flip logs "|" and the
+// The scripted clock: each idle call lets 1 ms pass and records how long it was
+// told remained until the tick; each flip logs "|" and the
 // tick count, then runs the test's own hook (a stall, a new handler, quit). The
 // log is appended piece by piece: GCC 12 at -O3 takes "literal" + std::string for
 // an overlapping copy (a false -Wrestrict inside libstdc++).
 uint32_t now;
 std::string events;
 std::function<void()> onFlip;
+std::vector<uint32_t> remainders;
 
 const LoopPlatform ScriptedPlatform = {
     [] { return now; },
-    [] {
+    [](uint32_t remaining) {
         events += ".";
+        remainders.push_back(remaining);
         ++now;
     },
     [] {
@@ -54,6 +58,7 @@ protected:
         openGameScreen();
         now = 1000;
         events.clear();
+        remainders.clear();
         onFlip = nullptr;
         quitFrom = handOverAt = 1000;
     }
@@ -67,8 +72,11 @@ TEST_F(FrameLoopTest, FirstTickComesOnceTheClockIsPastTwentyMsAndRunsEnterAttrac
         setButton(11, true);
     };
     runFrameLoop(ScriptedPlatform);
-    // Readings 1000 to 1020 are not past the due time 1020; 1021 is.
+    // Readings 1000 to 1020 are not past the due time 1020; 1021 is. A machine
+    // that sleeps is told, at each reading, how long until the due one.
     EXPECT_EQ(events, idles(21) + "|1" + idles(20));
+    ASSERT_GE(remainders.size(), 21u);
+    for (uint32_t i = 0; i < 21; ++i) EXPECT_EQ(remainders[i], 21 - i) << "at the reading " << 1000 + i;
     EXPECT_EQ(frameCounter, 2u) << "reset at the start, then the quit tick counted";
     EXPECT_EQ(nextTickTime, 1060u);
 }
