@@ -23,12 +23,14 @@ self.addEventListener('activate', (event) => {
     .then(() => self.clients.claim()));
 });
 
-// The site's files come from the cache, the page for any address in the
-// site's folder; anything else goes to the network as usual.
+// The site's files come from the cache, the page also for the site's folder
+// itself; anything else goes to the network as usual.
+const Folder = new URL('./', self.location).pathname;
 self.addEventListener('fetch', (event) => {
   const request = event.request;
-  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
-  const kept = request.mode === 'navigate' ? 'index.html' : request;
+  const url = new URL(request.url);
+  if (request.method !== 'GET' || url.origin !== self.location.origin) return;
+  const kept = url.pathname === Folder ? 'index.html' : request;
   event.respondWith(caches.open(Cache)
     .then((cache) => cache.match(kept, { ignoreSearch: true }))
     .then((hit) => hit || fetch(request)));
