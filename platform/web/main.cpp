@@ -6,8 +6,9 @@
 // The calls come from timers set for the next due tick, not from animation
 // frames: a browser that is woken only when there is a tick to run, and asked
 // for a frame only when the face changed, keeps the page nearly idle. Attract
-// mode wakes for every second tick and runs both; it has no sound and reads no
-// button but Start, so a tick run 20 ms late shows nothing a player can tell.
+// mode wakes for every fourth tick and runs the four together: it is silent,
+// its picture changes a few times a second and shows at most 60 ms late, and
+// a press of Start wakes the loop at once (webWake).
 //
 // Two things differ from the other machines. A hidden tab or a sleeping
 // machine runs no ticks; on return the missed ticks are dropped rather than
@@ -34,7 +35,7 @@ constexpr uint32_t SelfTestMilliseconds = 1000;
 // machine, a page blocked) rather than merely came late: the schedule moves
 // to now.
 constexpr int32_t ResumeAfterMilliseconds = 250;
-constexpr uint32_t AttractTicksPerWake = 3;
+constexpr uint32_t AttractTicksPerWake = 4;
 
 uint32_t faceShownAt = 0;
 bool running = false;
@@ -111,6 +112,15 @@ void frame() {
 extern "C" {
 // For the page's tests: ticks run since the frame loop started.
 EMSCRIPTEN_KEEPALIVE uint32_t webTicksRun() { return ticksRun; }
+
+// For the page: the player pressed something. The loop runs at once instead
+// of at its timer, so that attract mode, which wakes less often, starts a game
+// as soon as Start goes down; a call with no tick due runs none.
+EMSCRIPTEN_KEEPALIVE void webWake() {
+    if (!running || pageHidden()) return;
+    wakeIn(0);
+    emscripten_resume_main_loop();
+}
 }
 
 int main() {

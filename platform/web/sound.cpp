@@ -41,7 +41,7 @@ void slicedAudioCallback(void* userdata, uint8_t* stream, int lenBytes) {
 // of every call of the loop driver. In a game the loop driver wakes every
 // 20 ms and each buffer holds 46 ms, so its calls alone keep the queue full;
 // SDL's timers, a wake-up of the page for every buffer, are left to run out.
-// Attract mode, silent, wakes every 60 ms and lets the queue run short: what
+// Attract mode, silent, wakes every 80 ms and lets the queue run short: what
 // goes missing is silence, and a game's first sound starts a fresh queue.
 // clang-format off
 EM_JS(void, feedFromTheLoopOnly, (), {
