@@ -7,6 +7,7 @@
 #include "platform/screen.h"
 
 uint16_t* screenPixels = nullptr;
+int32_t screenStride = 0;
 
 // Set by every painting, cleared by the one who presents.
 static bool pictureChanged = false;
@@ -16,12 +17,12 @@ static bool pictureChanged = false;
 static uint32_t fillOldColour;
 static uint32_t fillNewColour;
 
-static void fillUp(int32_t x, int32_t y);
-static void fillLeft(int32_t x, int32_t y);
-static void fillDown(int32_t x, int32_t y);
-static void fillRight(int32_t x, int32_t y);
+[[gnu::noinline]] static void fillUp(int32_t x, int32_t y);
+[[gnu::noinline]] static void fillLeft(int32_t x, int32_t y);
+[[gnu::noinline]] static void fillDown(int32_t x, int32_t y);
+[[gnu::noinline]] static void fillRight(int32_t x, int32_t y);
 
-static uint16_t* pixelAt(int32_t x, int32_t y) { return screenPixels + y * (app->screen.pitch / 2) + x; }
+static uint16_t* pixelAt(int32_t x, int32_t y) { return screenPixels + y * screenStride + x; }
 
 namespace {
 
@@ -48,6 +49,7 @@ void loadBackground() {
     uint16_t palette[16];
     for (int32_t i = 0; i < 16; ++i) palette[i] = rgb565(backgroundBmp + PaletteOffset + 4 * i);
     screenPixels = app->screen.pixels;
+    screenStride = app->screen.pitch / 2;
     for (int32_t y = 0; y < ScreenHeight; ++y) {
         const unsigned char* row = backgroundBmp + PixelDataOffset + (ScreenHeight - 1 - y) * BmpRowBytes;
         for (int32_t x = 0; x < ScreenWidth; ++x) {
@@ -67,15 +69,32 @@ bool takePictureChanged() {
 
 uint16_t readPixel(int32_t x, int32_t y) { return *pixelAt(x, y); }
 
-// The gate every directional routine passes a position through before painting
-// it: the fixed screen rectangle, then the colour being replaced.
+// The gate every position passes before it is painted: the fixed screen
+// rectangle (a negative coordinate taken unsigned lies past either edge), then
+// the colour being replaced.
 static bool fillable(int32_t x, int32_t y) {
-    if (x < 0 || y < 0) return false;
-    if (y > ScreenHeight - 1 || x > ScreenWidth - 1) return false;
+    if (static_cast<uint32_t>(x) >= ScreenWidth || static_cast<uint32_t>(y) >= ScreenHeight) return false;
     return *pixelAt(x, y) == fillOldColour;
 }
 
 static void paint(int32_t x, int32_t y) { *pixelAt(x, y) = static_cast<uint16_t>(fillNewColour); }
+
+// Each step passes the gate before the call, not inside it: most neighbours of
+// a painted pixel are closed, and those then cost a comparison, not a call.
+// The compiler is told so (the routines are declared noinline above), since it
+// would rather fold the gates back into the routines.
+[[gnu::always_inline]] static inline void goUp(int32_t x, int32_t y) {
+    if (fillable(x, y)) fillUp(x, y);
+}
+[[gnu::always_inline]] static inline void goLeft(int32_t x, int32_t y) {
+    if (fillable(x, y)) fillLeft(x, y);
+}
+[[gnu::always_inline]] static inline void goDown(int32_t x, int32_t y) {
+    if (fillable(x, y)) fillDown(x, y);
+}
+[[gnu::always_inline]] static inline void goRight(int32_t x, int32_t y) {
+    if (fillable(x, y)) fillRight(x, y);
+}
 
 void floodFill(int32_t x, int32_t y, uint32_t newColour) {
     const uint16_t old = readPixel(x, y);
@@ -84,45 +103,43 @@ void floodFill(int32_t x, int32_t y, uint32_t newColour) {
     pictureChanged = true;
     fillNewColour = newColour;
     paint(x, y);
-    fillUp(x, y - 1);
-    fillLeft(x - 1, y);
-    fillDown(x, y + 1);
-    fillRight(x + 1, y);
+    goUp(x, y - 1);
+    goLeft(x - 1, y);
+    goDown(x, y + 1);
+    goRight(x + 1, y);
 }
 
-// Each routine goes on in every direction but the one it came from, always in
-// the order up, left, down, right.
+// Each routine paints a position that has passed the gate and goes on in every
+// direction but the one it came from, always in the order up, left, down,
+// right.
 static void fillUp(int32_t x, int32_t y) {
-    if (!fillable(x, y)) return;
     paint(x, y);
-    fillUp(x, y - 1);
-    fillLeft(x - 1, y);
-    fillRight(x + 1, y);
+    goUp(x, y - 1);
+    goLeft(x - 1, y);
+    goRight(x + 1, y);
 }
 
 static void fillLeft(int32_t x, int32_t y) {
-    if (!fillable(x, y)) return;
     paint(x, y);
-    fillUp(x, y - 1);
-    fillLeft(x - 1, y);
-    fillDown(x, y + 1);
+    goUp(x, y - 1);
+    goLeft(x - 1, y);
+    goDown(x, y + 1);
 }
 
 static void fillDown(int32_t x, int32_t y) {
-    if (!fillable(x, y)) return;
     paint(x, y);
-    fillLeft(x - 1, y);
-    fillDown(x, y + 1);
-    fillRight(x + 1, y);
+    goLeft(x - 1, y);
+    goDown(x, y + 1);
+    goRight(x + 1, y);
 }
 
 // A horizontal run is a loop rather than a call per pixel, which keeps the
 // nesting shallow on wide regions.
 static void fillRight(int32_t x, int32_t y) {
-    while (fillable(x, y)) {
+    do {
         paint(x, y);
-        fillUp(x, y - 1);
-        fillDown(x, y + 1);
+        goUp(x, y - 1);
+        goDown(x, y + 1);
         ++x;
-    }
+    } while (fillable(x, y));
 }

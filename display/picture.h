@@ -6,15 +6,16 @@
 constexpr int32_t ScreenWidth = 320;
 constexpr int32_t ScreenHeight = 240;
 
-// The screen's pixel memory, taken once by loadBackground. The machine keeps it
-// at one address, so every later access goes straight through it.
+// The screen's pixel memory and its row stride in pixels, both taken once by
+// loadBackground. The machine keeps the memory at one address and its rows
+// apart by one pitch, so every later access goes straight through them.
 extern uint16_t* screenPixels;
+extern int32_t screenStride;
 
 // Start-up only, once the screen is open: takes screenPixels, paints the
 // built-in picture in RGB565 and shows the bare face.
 void loadBackground();
-// The 16-bit value of pixel (x, y). The row stride is read from the screen's
-// pitch at every call. Coordinates are not checked.
+// The 16-bit value of pixel (x, y). Coordinates are not checked.
 uint16_t readPixel(int32_t x, int32_t y);
 // Paints newColour over the 4-connected region of the seed's colour, within the
 // 320x240 rectangle. A new colour equal to the seed's paints nothing.

@@ -39,6 +39,7 @@ void removeHeadNote() {
 void openAudio() { openAudioWith(audioCallback); }
 
 bool openAudioWith(void (*callback)(void* userdata, uint8_t* stream, int lenBytes), int32_t bufferSamples) {
+    prepareSynth();
     SDL_AudioSpec desired{};
     desired.freq = SampleRate;
     desired.format = AUDIO_S16LSB;

@@ -29,9 +29,12 @@ int (*noiseRandom)() = rand;
 
 namespace {
 
-// The triangle's peak, 15 x 2048: small enough that |t| x 32767 fits in 32 bits
-// and that the sine lookup never needs entries above 121.
-constexpr int32_t TrianglePeak = 30720;
+// The last pitch worked out and its period. Audio thread only (tests call
+// notePeriod while no device runs).
+int32_t lastFrequency = SampleRate;
+int32_t lastPeriod = 1;
+
+constexpr int32_t TrianglePeak = TriangleWalk::Peak;
 
 // Interpolates the quarter sine at |t| / 32768 of a quarter turn, with t's sign.
 int32_t bentThroughSine(int32_t t) {
@@ -42,12 +45,39 @@ int32_t bentThroughSine(int32_t t) {
     return t < 0 ? -s : s;
 }
 
+// The largest magnitude Noise divides by: (-32768 x -32768) >> 16.
+constexpr int32_t NoiseMagnitudes = 16385;
+// 2^32 / e rounded up, for each magnitude e the noise can divide by (0 for one
+// not worked out yet). Worked out at start-up, before the callback runs
+// (prepareSynth); tests that render without it work them out as they meet
+// them. Audio thread only after start-up.
+uint32_t reciprocals[NoiseMagnitudes];
+
+uint32_t reciprocalOf(int32_t e) {
+    uint32_t& reciprocal = reciprocals[e];
+    if (reciprocal == 0) reciprocal = 0xffffffffu / static_cast<uint32_t>(e) + 1;
+    return reciprocal;
+}
+
+// r % e for r >= 0 and 2 <= e < NoiseMagnitudes, exactly as the division
+// gives it, by a multiplication: a CPU without a divide instruction pays 40 to
+// 100 cycles for each division. The quotient of r x reciprocal is r / e's or
+// one more (r < 2^31, so the rounding adds less than one half); one more shows
+// as a remainder below zero.
+int32_t remainderOf(int32_t r, int32_t e) {
+    const auto divisor = static_cast<uint32_t>(e);
+    const auto dividend = static_cast<uint32_t>(r);
+    const auto quotient = static_cast<uint32_t>(static_cast<uint64_t>(dividend) * reciprocalOf(e) >> 32);
+    const uint32_t rest = dividend - quotient * divisor;  // modulo 2^32: "negative" is huge
+    return static_cast<int32_t>(rest < divisor ? rest : rest + divisor);
+}
+
 // glibc's rand() is MT-Safe: it wraps random_r on the shared state in a private
 // lock, so the game thread and this thread may both draw without further care.
 // The draws interleave in no fixed order; that only reorders the game's sequence.
 int32_t noiseBelow(int32_t e) {
-    if (e > 1) return noiseRandom() % e;
-    if (e < -1) return -(noiseRandom() % -e);
+    if (e > 1) return remainderOf(noiseRandom(), e);
+    if (e < -1) return -remainderOf(noiseRandom(), -e);
     return 0;
 }
 
@@ -60,10 +90,42 @@ void writeSample(uint8_t* stream, int32_t i, int16_t sample) {
 
 }  // namespace
 
+void TriangleWalk::begin(int32_t period) {
+    if (period != length) {
+        length = period;
+        quarter = period / 4;
+        stepQuotient = TrianglePeak / quarter;
+        stepRemainder = TrianglePeak % quarter;
+    }
+    k = r = quotient = remainder = 0;
+}
+
+void TriangleWalk::resume(int32_t w, int32_t period) {
+    begin(period);
+    k = w / quarter;
+    r = w - k * quarter;
+    quotient = r * TrianglePeak / quarter;
+    remainder = r * TrianglePeak % quarter;
+}
+
+void prepareSynth() {
+    for (int32_t e = 2; e < NoiseMagnitudes; ++e) reciprocalOf(e);
+}
+
 int32_t notePeriod(const Note& note) {
+    // A fixed pitch needs no weighing: the weighted mean of two equal
+    // frequencies is that frequency, exactly.
     const int32_t frequency =
-        (note.startFrequency * (note.length - note.position) + note.endFrequency * note.position) / note.length;
-    return SampleRate / frequency;
+        note.startFrequency == note.endFrequency
+            ? note.startFrequency
+            : (note.startFrequency * (note.length - note.position) + note.endFrequency * note.position) / note.length;
+    // The same frequency gives the same period: a CPU without a divide
+    // instruction pays for this one only when the pitch moves.
+    if (frequency != lastFrequency) {
+        lastFrequency = frequency;
+        lastPeriod = SampleRate / frequency;
+    }
+    return lastPeriod;
 }
 
 int16_t triangleValue(int32_t w, int32_t period) {
@@ -98,26 +160,37 @@ int16_t renderSample(int32_t waveform, int16_t triangle, int16_t volume) {
 void audioCallback(void*, uint8_t* stream, int lenBytes) {
     if (noteQueue.count == 0) return;
     const int32_t samples = lenBytes / 2;
+    // The loop keeps the head note's shape and the period's start in locals and
+    // reads the queue again only when a period ends: every byte written to the
+    // stream could otherwise alias them and have them read anew.
+    int32_t start = periodStart;
     int32_t period = notePeriod(noteQueue.notes[0]);
+    int32_t waveform = noteQueue.notes[0].waveform;
+    int16_t volume = static_cast<int16_t>(noteQueue.notes[0].volume);
     // Counted from the old periodStart: a period begun in an earlier buffer
     // runs on to its end under the pitch worked out now.
-    int32_t nextBoundary = periodStart + period;
+    int32_t nextBoundary = start + period;
+    TriangleWalk triangle;
+    if (nextBoundary > 0) triangle.resume(-start, period);
     for (int32_t i = 0; i < samples; ++i) {
         if (i >= nextBoundary) {
-            periodStart = i;
+            start = i;
             nextBoundary = i + period;
+            triangle.begin(period);
         }
-        Note& head = noteQueue.notes[0];
-        const int16_t t = triangleValue(i - periodStart, period);
-        writeSample(stream, i, renderSample(head.waveform, t, static_cast<int16_t>(head.volume)));
+        writeSample(stream, i, renderSample(waveform, triangle.value(), volume));
+        triangle.next();
         if (i + 1 >= nextBoundary) {
+            Note& head = noteQueue.notes[0];
             head.position += period;
             // SDL already holds the audio lock around this call, so the removal
             // takes none of its own.
             if (head.position > head.length) removeHeadNote();
-            if (noteQueue.count > 0) period = notePeriod(noteQueue.notes[0]);
+            if (noteQueue.count == 0) break;
+            period = notePeriod(noteQueue.notes[0]);
+            waveform = noteQueue.notes[0].waveform;
+            volume = static_cast<int16_t>(noteQueue.notes[0].volume);
         }
-        if (noteQueue.count == 0) break;
     }
-    periodStart -= samples;
+    periodStart = start - samples;
 }

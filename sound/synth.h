@@ -25,6 +25,52 @@ int32_t notePeriod(const Note& note);
 // over past 4 quarters rise from 0 again.
 int16_t triangleValue(int32_t w, int32_t period);
 
+// triangleValue sample by sample without its divisions, as the callback
+// renders: the quarter, the sample's place in it and the quotient and
+// remainder of place x peak over quarter, each carried to the next sample.
+// Only a new period pays for divisions, and only when its length differs from
+// the last one's: a CPU without a divide instruction calls a routine for each.
+class TriangleWalk {
+public:
+    // The first sample of a period of the given length (at least 4).
+    void begin(int32_t period);
+    // Sample w of such a period, w below its length: where a buffer takes up a
+    // period that an earlier one began.
+    void resume(int32_t w, int32_t period);
+    // triangleValue of the current sample.
+    int16_t value() const {
+        // (quarter - r) x peak / quarter is the peak less the quotient rounded up.
+        const int32_t falling = Peak - quotient - (remainder != 0 ? 1 : 0);
+        switch (k) {
+            case 1: return static_cast<int16_t>(falling);
+            case 2: return static_cast<int16_t>(-quotient);
+            case 3: return static_cast<int16_t>(-falling);
+            default: return static_cast<int16_t>(quotient);
+        }
+    }
+    // On to the next sample of the same period.
+    void next() {
+        if (++r == quarter) {
+            ++k;
+            r = quotient = remainder = 0;
+            return;
+        }
+        quotient += stepQuotient;
+        remainder += stepRemainder;
+        if (remainder >= quarter) {
+            ++quotient;
+            remainder -= quarter;
+        }
+    }
+    // The triangle's peak, 15 x 2048: small enough that |t| x 32767 fits in 32
+    // bits and that the sine lookup never needs entries above 121.
+    static constexpr int32_t Peak = 30720;
+
+private:
+    int32_t length = 0, quarter = 1, stepQuotient = 0, stepRemainder = 0;
+    int32_t k = 0, r = 0, quotient = 0, remainder = 0;
+};
+
 // Where Noise draws from: the C library's rand in the game. A replay points it
 // at a fixed sequence, since every C library's rand answers its own numbers.
 // Set only while no audio device runs.
@@ -34,6 +80,10 @@ extern int (*noiseRandom)();
 // code plays as Triangle) and the volume. Noise draws from noiseRandom.
 int16_t renderSample(int32_t waveform, int16_t triangle, int16_t volume);
 
+// Start-up, before the audio device opens: works out once what the callback
+// would otherwise divide for as it meets it (the noise's reciprocals), so that
+// no buffer pays for it later.
+void prepareSynth();
 // SDL's audio callback: fills stream (lenBytes bytes, signed 16-bit
 // little-endian mono, already silence) from the head note, removing each note
 // as it ends. With an empty queue it writes nothing and leaves periodStart.

@@ -14,13 +14,18 @@ namespace {
 class OtherSurface {
 public:
     explicit OtherSurface(int strideInPixels)
-        : pixels(strideInPixels * ScreenHeight, Background), savedScreen(app->screen), savedPixels(screenPixels) {
+        : pixels(strideInPixels * ScreenHeight, Background),
+          savedScreen(app->screen),
+          savedPixels(screenPixels),
+          savedStride(screenStride) {
         app->screen = {pixels.data(), strideInPixels * 2};
         screenPixels = pixels.data();
+        screenStride = strideInPixels;
     }
     ~OtherSurface() {
         app->screen = savedScreen;
         screenPixels = savedPixels;
+        screenStride = savedStride;
     }
     static constexpr uint16_t Background = 0x1111;
     std::vector<uint16_t> pixels;
@@ -28,6 +33,7 @@ public:
 private:
     Screen savedScreen;
     uint16_t* savedPixels;
+    int32_t savedStride;
 };
 
 class FillTest : public ::testing::Test {

@@ -71,6 +71,23 @@ TEST(TriangleTest, RisesFallsAndRisesAgainOverTheLeftOverSamples) {
     }
 }
 
+// The callback walks the triangle rather than dividing for each sample: every
+// period the game can play, begun afresh or taken up at any sample of a period
+// an earlier buffer began, must come out exactly as triangleValue says.
+TEST(TriangleTest, TheWalkGivesTriangleValueForEveryPeriodAndEverySample) {
+    for (int32_t period = 4; period <= SampleRate / 4; ++period) {
+        TriangleWalk walk;
+        walk.begin(period);
+        for (int32_t w = 0; w < period; ++w, walk.next())
+            ASSERT_EQ(walk.value(), triangleValue(w, period)) << "period " << period << ", w " << w;
+        const int32_t from = period * 7 / 11;
+        walk.resume(from, period);
+        for (int32_t w = from; w < period; ++w, walk.next())
+            ASSERT_EQ(walk.value(), triangleValue(w, period))
+                << "period " << period << ", resumed at " << from << ", w " << w;
+    }
+}
+
 TEST(RenderSampleTest, ShapesTheTriangleByWaveformAndVolume) {
     const struct {
         int32_t waveform;
@@ -110,6 +127,26 @@ TEST(RenderSampleTest, NoiseDrawsFromRandBelowTheTrianglesMagnitudeWithItsSign) 
         for (int i = 0; i < 200; ++i) got.push_back(renderSample(Noise, t, 20000));
         EXPECT_EQ(got, expected) << "t " << t;
     }
+}
+
+// Noise takes the draw's remainder by a multiplication once a magnitude has
+// been met; every magnitude the waveform can divide by (t = -32768 and volume
+// -2e give e) must answer what the division does, for the draws at the edges:
+// 0, around e, and around the largest multiple of e that a draw can reach.
+TEST(RenderSampleTest, NoiseTakesTheRemainderOfEveryDrawAsTheDivisionDoes) {
+    static int draw;
+    noiseRandom = [] { return draw; };
+    constexpr int Largest = 0x7fffffff;  // no C library's rand goes beyond it
+    for (int32_t e = 2; e <= 16384; ++e) {
+        const int top = Largest - Largest % e;
+        for (const int d : {0, 1, e - 1, e, e + 1, top - 1, top, Largest}) {
+            draw = d;
+            for (int pass = 0; pass < 2; ++pass)  // the first meets e, the second knows it
+                ASSERT_EQ(renderSample(Noise, -32768, static_cast<int16_t>(-2 * e)), d % e)
+                    << "draw " << d << " below " << e << ", pass " << pass;
+        }
+    }
+    noiseRandom = rand;
 }
 
 TEST_F(SynthTest, FixedPitchesRepeatTheirPeriodAcrossTheBuffer) {
