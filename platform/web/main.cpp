@@ -47,7 +47,9 @@ uint32_t ticksRun = 0;
 uint32_t readClock() { return static_cast<uint32_t>(static_cast<uint64_t>(emscripten_get_now())); }
 
 // The next call comes after this many milliseconds.
-void wakeIn(int32_t milliseconds) { emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, milliseconds > 0 ? milliseconds : 0); }
+void wakeIn(int32_t milliseconds) {
+    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, milliseconds > 0 ? milliseconds : 0);
+}
 
 // Sleeps until the next tick is due, or the one after it in attract mode.
 void wakeForTicks(uint32_t now) {

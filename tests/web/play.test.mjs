@@ -434,7 +434,7 @@ for (const name of EngineNames) {
       }
     });
 
-    test('after one visit the site plays with the network cut, and a new site is picked up', async (t) => {
+    test('after one visit the site plays with the network cut, and a new site is picked up', async () => {
       // A copy of the site on a server of its own, so that cutting it cuts
       // nothing else and the service worker is this origin's alone.
       const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'riverstep-site-'));
@@ -443,12 +443,8 @@ for (const name of EngineNames) {
       try {
         const page = await engine.open(own.url, { viewport: Desktop });
         try {
-          const controlled = () => page.evaluate(() => !!navigator.serviceWorker?.controller);
-          await waitFor('the service worker to take over', controlled, 15000).catch(() => {});
-          if (!(await controlled())) {
-            t.skip('no service worker takes over the page in this browser');
-            return;
-          }
+          await waitFor('the service worker to take over',
+                        () => page.evaluate(() => !!navigator.serviceWorker?.controller), 15000);
           await waitForBoard(page, idle);
 
           // A new site: another page title and another worker version, as a
