@@ -221,6 +221,32 @@ for (const name of EngineNames) {
       });
     });
 
+    test('presses faster than the ticks: each press a step, each hold one', async () => {
+      // Key events sent in one go, so that all of them fall between two of
+      // the game's button samples, as a quick tap and a second press can.
+      const rows = [
+        { keys: ['down', 'up'], steps: 1, what: 'a tap within one tick is one step' },
+        { keys: ['down', 'up', 'down'], steps: 2, what: 'a tap and a press within one tick are two steps' },
+        { keys: ['down', 'up', 'down', 'up'], steps: 2, what: 'two taps within one tick are two steps' },
+      ];
+      await withPage(engine, { viewport: Desktop }, async (page) => {
+        await waitForBoard(page, idle);
+        for (const row of rows) {
+          await pressFor(page.key('Enter'), page, levelBoard(0, 3));
+          await page.evaluate((keys) => {
+            for (const key of keys) window.dispatchEvent(new KeyboardEvent(`key${key}`, { code: 'Space', key: ' ' }));
+          }, row.keys);
+          await waitForBoard(page, figureAt(row.steps - 1));
+          await sleep(300);
+          await waitForBoard(page, figureAt(row.steps - 1), 1000).catch((error) => {
+            throw new Error(`${row.what}: ${error.message}`);
+          });
+          await page.evaluate(() => window.dispatchEvent(new KeyboardEvent('keyup', { code: 'Space', key: ' ' })));
+          await pressFor(page.key('Escape'), page, attractAfterGame);
+        }
+      });
+    });
+
     test('the on-screen buttons play the game, with sound from the first tap', async () => {
       // Chromium is a touch screen to the page. Firefox's driver sends real
       // touches, and the first one, on the face, shows the buttons. WebKit's
