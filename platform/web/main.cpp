@@ -51,7 +51,7 @@ void wakeIn(int32_t milliseconds) {
     emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, milliseconds > 0 ? milliseconds : 0);
 }
 
-// Sleeps until the next tick is due, or the one after it in attract mode.
+// Sleeps until the next tick is due; in attract mode, until the fourth is.
 void wakeForTicks(uint32_t now) {
     const uint32_t ticks = inGame ? 1 : AttractTicksPerWake;
     wakeIn(static_cast<int32_t>(nextTickTime + (ticks - 1) * TickMilliseconds - now) + 1);

@@ -483,6 +483,8 @@ for (const name of EngineNames) {
           fs.writeFileSync(path.join(copy, 'sw.js'), worker.replace(oldVersion, 'feedfacefeedface'));
           await page.reload();
           await waitFor('the new site', () => page.evaluate(() => document.title === 'Riverstep, new').catch(() => false), 15000);
+          await gameStarted(page);
+          await waitForBoard(page, idle);
           assert.deepEqual(await page.evaluate(() => caches.keys()), ['riverstep-feedfacefeedface'], 'the old site\'s files are gone');
 
           // Offline: the server stops answering; the page reloads and plays.
