@@ -35,8 +35,10 @@ set(ENV{PKG_CONFIG_PATH} "")
 set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 
 # GCC's notes on how GCC 7.1 changed the passing of some arguments concern the
-# EABI, not this ABI's code.
-set(CMAKE_CXX_FLAGS_INIT -Wno-psabi)
+# EABI, not this ABI's code. libstdc++ on LinuxThreads has no std::mutex (Linux
+# 2.4's threads have no timed locks), so GoogleTest is told to run its tests on
+# one thread, as they do anyway.
+set(CMAKE_CXX_FLAGS_INIT "-Wno-psabi -DGTEST_HAS_PTHREAD=0")
 # -O2 for a release: smaller code for the ARM920T's 16 KB caches.
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Flags used by the C++ compiler in a release build")
 
