@@ -38,12 +38,13 @@ void removeHeadNote() {
 
 void openAudio() { openAudioWith(audioCallback); }
 
-bool openAudioWith(void (*callback)(void* userdata, uint8_t* stream, int lenBytes)) {
+bool openAudioWith(void (*callback)(void* userdata, uint8_t* stream, int lenBytes), int32_t bufferSamples) {
+    prepareSynth();
     SDL_AudioSpec desired{};
     desired.freq = SampleRate;
     desired.format = AUDIO_S16LSB;
     desired.channels = 1;
-    desired.samples = AudioBufferSamples;
+    desired.samples = static_cast<uint16_t>(bufferSamples);
     desired.callback = callback;
     // No record for the obtained format: SDL then converts this exact format
     // to whatever the hardware takes, so the synthesiser never has to fill a

@@ -43,5 +43,7 @@ void clearNotes();
 // the callback. Without a device the game runs silently.
 void openAudio();
 // openAudio with another callback in front of the synthesiser's, for a machine
-// whose audio needs one; true when the device opened.
-bool openAudioWith(void (*callback)(void* userdata, uint8_t* stream, int lenBytes));
+// whose audio needs one, and buffers of bufferSamples (a power of two, a whole
+// number of AudioBufferSamples); true when the device opened.
+bool openAudioWith(void (*callback)(void* userdata, uint8_t* stream, int lenBytes),
+                   int32_t bufferSamples = AudioBufferSamples);

@@ -47,22 +47,27 @@ int32_t bentThroughSine(int32_t t) {
 
 // The largest magnitude Noise divides by: (-32768 x -32768) >> 16.
 constexpr int32_t NoiseMagnitudes = 16385;
-// 2^32 / e rounded up, for each magnitude e the noise has divided by so far (0
-// for one not met yet). Audio thread only (tests call renderSample while no
-// device runs).
+// 2^32 / e rounded up, for each magnitude e the noise can divide by (0 for one
+// not worked out yet). Worked out at start-up, before the callback runs
+// (prepareSynth); tests that render without it work them out as they meet
+// them. Audio thread only after start-up.
 uint32_t reciprocals[NoiseMagnitudes];
 
-// r % e for r >= 0 and 2 <= e < NoiseMagnitudes, exactly as the division
-// gives it: once e has been met, by a multiplication, since a CPU without a
-// divide instruction pays 40 to 100 cycles for each division. The quotient of
-// r x reciprocal is r / e's or one more (r < 2^31, so the rounding adds less
-// than one half); one more shows as a remainder below zero.
-int32_t remainderOf(int32_t r, int32_t e) {
+uint32_t reciprocalOf(int32_t e) {
     uint32_t& reciprocal = reciprocals[e];
+    if (reciprocal == 0) reciprocal = 0xffffffffu / static_cast<uint32_t>(e) + 1;
+    return reciprocal;
+}
+
+// r % e for r >= 0 and 2 <= e < NoiseMagnitudes, exactly as the division
+// gives it, by a multiplication: a CPU without a divide instruction pays 40 to
+// 100 cycles for each division. The quotient of r x reciprocal is r / e's or
+// one more (r < 2^31, so the rounding adds less than one half); one more shows
+// as a remainder below zero.
+int32_t remainderOf(int32_t r, int32_t e) {
     const auto divisor = static_cast<uint32_t>(e);
-    if (reciprocal == 0) reciprocal = 0xffffffffu / divisor + 1;
     const auto dividend = static_cast<uint32_t>(r);
-    const auto quotient = static_cast<uint32_t>(static_cast<uint64_t>(dividend) * reciprocal >> 32);
+    const auto quotient = static_cast<uint32_t>(static_cast<uint64_t>(dividend) * reciprocalOf(e) >> 32);
     const uint32_t rest = dividend - quotient * divisor;  // modulo 2^32: "negative" is huge
     return static_cast<int32_t>(rest < divisor ? rest : rest + divisor);
 }
@@ -101,6 +106,10 @@ void TriangleWalk::resume(int32_t w, int32_t period) {
     r = w - k * quarter;
     quotient = r * TrianglePeak / quarter;
     remainder = r * TrianglePeak % quarter;
+}
+
+void prepareSynth() {
+    for (int32_t e = 2; e < NoiseMagnitudes; ++e) reciprocalOf(e);
 }
 
 int32_t notePeriod(const Note& note) {

@@ -80,6 +80,10 @@ extern int (*noiseRandom)();
 // code plays as Triangle) and the volume. Noise draws from noiseRandom.
 int16_t renderSample(int32_t waveform, int16_t triangle, int16_t volume);
 
+// Start-up, before the audio device opens: works out once what the callback
+// would otherwise divide for as it meets it (the noise's reciprocals), so that
+// no buffer pays for it later.
+void prepareSynth();
 // SDL's audio callback: fills stream (lenBytes bytes, signed 16-bit
 // little-endian mono, already silence) from the head note, removing each note
 // as it ends. With an empty queue it writes nothing and leaves periodStart.

@@ -45,23 +45,32 @@ private:
     uint32_t lastOut = convert(0);
 };
 
-// The first row of each block is written pixel by pixel, the other scale - 1
-// rows are copies of it.
+// The first row of each block is written pixel by pixel, the other rows of the
+// block are copies of it. Only what lies on the target is written: a picture
+// larger than the target is cut at its right and bottom edges.
 template <typename Pixel, typename Convert>
 void scaleRows(const uint16_t* picture, int32_t pitch, SDL_Surface* target, int32_t scale, int32_t left, int32_t top,
                Convert convert) {
     const std::ptrdiff_t targetPitch = target->pitch;
-    const size_t rowBytes = sizeof(Pixel) * ScreenWidth * scale;
+    const int32_t width = std::min(ScreenWidth * scale, target->w - left);
+    const int32_t height = std::min(ScreenHeight * scale, target->h - top);
+    const int32_t wholeColumns = width / scale, partColumn = width % scale;
+    const size_t rowBytes = sizeof(Pixel) * width;
     uint8_t* block =
         static_cast<uint8_t*>(target->pixels) + top * targetPitch + left * static_cast<std::ptrdiff_t>(sizeof(Pixel));
-    for (int32_t y = 0; y < ScreenHeight; ++y, block += scale * targetPitch) {
+    for (int32_t y = 0; y * scale < height; ++y, block += scale * targetPitch) {
         const uint16_t* source = picture + y * (pitch / 2);
         Pixel* out = reinterpret_cast<Pixel*>(block);
-        for (int32_t x = 0; x < ScreenWidth; ++x) {
+        for (int32_t x = 0; x < wholeColumns; ++x) {
             const Pixel value = static_cast<Pixel>(convert(source[x]));
             for (int32_t i = 0; i < scale; ++i) *out++ = value;
         }
-        for (int32_t i = 1; i < scale; ++i) memcpy(block + i * targetPitch, block, rowBytes);
+        if (partColumn > 0) {
+            const Pixel value = static_cast<Pixel>(convert(source[wholeColumns]));
+            for (int32_t i = 0; i < partColumn; ++i) *out++ = value;
+        }
+        const int32_t rows = std::min(scale, height - y * scale);
+        for (int32_t i = 1; i < rows; ++i) memcpy(block + i * targetPitch, block, rowBytes);
     }
 }
 

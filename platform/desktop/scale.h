@@ -1,6 +1,6 @@
 // The desktop's whole-number scaling of the game's picture: the scales a
-// desktop allows and the nearest-neighbour copy into SDL's display. Main thread
-// only.
+// desktop allows and the nearest-neighbour copy into SDL's display, which the
+// handheld's full screen shares. Main thread only.
 #pragma once
 #include <SDL.h>
 
@@ -15,7 +15,8 @@ int32_t fittingScale(int32_t width, int32_t height);
 int32_t windowScale(int32_t desktopWidth, int32_t desktopHeight);
 // Paints the 320x240 RGB565 picture (pitch in bytes) into target, converted to
 // the target's format of 2 or 4 bytes per pixel, each picture pixel a scale x
-// scale block, the whole with its top left at (left, top). The target is locked
-// if it must be, and the area lies inside it; nothing outside the area changes.
+// scale block, the whole with its top left at (left, top), a point of the target;
+// what would lie past the target's right or bottom edge is left out. The
+// target is locked if it must be; nothing outside the area changes.
 void scalePicture(const uint16_t* picture, int32_t pitch, SDL_Surface* target, int32_t scale, int32_t left,
                   int32_t top);

@@ -1,7 +1,8 @@
 // The browser's pad: 19 buttons, as on the device, whose states come from the
 // page's keyboard, its on-screen Step and Start buttons and any standard-mapping
-// gamepad. The keys are the desktop's: Space, Left Ctrl and Left Alt are step
-// (13), Return is start (8), Escape is quit (11). On a page quit ends the game
+// gamepad. The keys are the desktop's: Space, Left Ctrl, Left Alt and the Up
+// and Right arrows are step (13), Return and the keypad's Enter are start (8),
+// Escape is quit (11). On a page quit ends the game
 // in progress rather than the program, so it acts on the press: the quit button
 // reads down for one update per press, however long it is held. Main thread
 // only: the browser's events arrive between animation frames, and the game
@@ -23,7 +24,8 @@ struct KeyBinding {
     int button;
 };
 constexpr KeyBinding KeyBindings[] = {
-    {"Space", 13}, {"ControlLeft", 13}, {"AltLeft", 13}, {"Enter", 8}, {"Escape", 11},
+    {"Space", 13}, {"ControlLeft", 13}, {"AltLeft", 13}, {"ArrowUp", 13}, {"ArrowRight", 13},
+    {"Enter", 8},  {"NumpadEnter", 8},  {"Escape", 11},
 };
 constexpr int KeyCount = sizeof KeyBindings / sizeof KeyBindings[0];
 
@@ -41,12 +43,16 @@ constexpr GamepadBinding GamepadBindings[] = {
 bool keyDown[KeyCount] = {};
 bool touchDown[PadButtons] = {};
 bool eventDown[PadButtons] = {};  // any key or touch of the button down
-// Events since the last update. Ticks sample the pad and a whole batch of them
-// runs between two rounds of events, so a press and a release can both fall
-// between two updates: each press then still reads down for one update, and
-// each release up for one, in the order they came.
-bool pressedSinceUpdate[PadButtons] = {};
-bool releasedSinceUpdate[PadButtons] = {};
+// Ticks sample the pad and a whole batch of them runs between two rounds of
+// events, so presses and releases can fall between two updates, even several.
+// Each press still reads down for one update and each release up for one, in
+// the order they came: the updates show the changes one at a time. The changes
+// alternate, so their count says them all; past MostUnshownChanges (a key
+// hammered while no tick ran) a press and its release are dropped together.
+constexpr int MostUnshownChanges = 8;
+int unshownChanges[PadButtons] = {};
+bool shownDown[PadButtons] = {};  // as the updates have shown the events so far
+bool quitPressed = false;         // a press of quit not yet shown
 int gamepadsConnected = 0;
 bool gamepadQuitHeld = false;
 uint8_t sampled[PadButtons] = {};
@@ -55,9 +61,14 @@ uint8_t sampled[PadButtons] = {};
 void eventChanged(int button) {
     bool down = touchDown[button];
     for (int i = 0; i < KeyCount; ++i) down |= KeyBindings[i].button == button && keyDown[i];
-    if (down && !eventDown[button]) pressedSinceUpdate[button] = true;
-    if (!down && eventDown[button]) releasedSinceUpdate[button] = true;
+    if (down == eventDown[button]) return;
     eventDown[button] = down;
+    if (button == QuitButton) {
+        quitPressed |= down;
+        return;
+    }
+    int& unshown = unshownChanges[button];
+    unshown += unshown < MostUnshownChanges ? 1 : -1;
 }
 
 int keyIndex(const char* code) {
@@ -103,17 +114,14 @@ void readGamepads(bool held[PadButtons]) {
     }
 }
 
-// A button's state for the next tick: held, or pressed since the last update.
-// A button that read down and was let go since reads up, even if pressed
-// again: that press then reads down at the next update.
+// A button's state for the next tick: the next change of its keys and touches
+// not shown yet, or their state once all are; or a gamepad's button held.
 void sampleButton(int b, bool gamepadDown) {
-    if (sampled[b] && releasedSinceUpdate[b]) {
-        sampled[b] = 0;
-    } else {
-        sampled[b] = eventDown[b] || gamepadDown || pressedSinceUpdate[b] ? 1 : 0;
-        pressedSinceUpdate[b] = false;
+    if (unshownChanges[b] > 0) {
+        shownDown[b] = !shownDown[b];
+        --unshownChanges[b];
     }
-    releasedSinceUpdate[b] = false;
+    sampled[b] = shownDown[b] || gamepadDown ? 1 : 0;
 }
 
 // Quit reads down at the update after a press and up at the next one.
@@ -122,12 +130,11 @@ void sampleQuit(bool gamepadDown) {
     gamepadQuitHeld = gamepadDown;
     if (sampled[QuitButton]) {
         sampled[QuitButton] = 0;
-        pressedSinceUpdate[QuitButton] |= gamepadPress;
+        quitPressed |= gamepadPress;
     } else {
-        sampled[QuitButton] = pressedSinceUpdate[QuitButton] || gamepadPress ? 1 : 0;
-        pressedSinceUpdate[QuitButton] = false;
+        sampled[QuitButton] = quitPressed || gamepadPress ? 1 : 0;
+        quitPressed = false;
     }
-    releasedSinceUpdate[QuitButton] = false;
 }
 
 }  // namespace

@@ -1,11 +1,9 @@
 // The browser's screen: the game's picture in a buffer of its own, converted to
-// the canvas's RGBA and put on the page's canvas when it has changed. Main
-// thread only.
+// the canvas's RGBA and put on the page's canvas at each present; the loop
+// driver presents only when a fill painted. Main thread only.
 #include "platform/screen.h"
 
 #include <emscripten.h>
-
-#include <cstring>
 
 #include "display/picture.h"
 
@@ -14,9 +12,7 @@ namespace {
 constexpr int32_t Pixels = ScreenWidth * ScreenHeight;
 
 uint16_t picture[Pixels];
-uint16_t shown[Pixels];         // the picture as the canvas last received it
 uint32_t canvasPixels[Pixels];  // RGBA bytes in the canvas's order, alpha opaque
-bool shownOnce = false;
 
 // The canvas keeps an ImageData over canvasPixels in the wasm memory, so a
 // present copies nothing in JavaScript. The memory never grows (the build does
@@ -59,11 +55,6 @@ Screen screenOpen(uint32_t) {
 }
 
 void screenPresent() {
-    // Attract mode changes the face a few times a second; the rest of the
-    // presents would put the same picture again.
-    if (shownOnce && memcmp(shown, picture, sizeof picture) == 0) return;
-    memcpy(shown, picture, sizeof picture);
-    shownOnce = true;
     for (int32_t i = 0; i < Pixels; ++i) canvasPixels[i] = canvasPixel(picture[i]);
     canvasShow();
 }

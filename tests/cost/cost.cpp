@@ -29,15 +29,24 @@
 
 // The markers: calls that the counting tools can see, and that the compiler
 // may neither drop nor merge. Everything between them is one region.
-extern "C" __attribute__((noipa)) void costStart() { asm volatile(""); }
-extern "C" __attribute__((noipa)) void costStop() { asm volatile(""); }
-extern "C" __attribute__((noipa)) void costRegion(void (*work)()) {
+extern "C" [[gnu::noinline]] void costStart() { asm volatile(""); }
+extern "C" [[gnu::noinline]] void costStop() { asm volatile(""); }
+// What the next region runs, read through a volatile, so that the compiler
+// makes no copy of costRegion for each moment: the counting tools know it by
+// its name.
+void (*volatile regionWork)();
+extern "C" [[gnu::noinline]] void costRegion() {
     costStart();
-    work();
+    regionWork();
     costStop();
 }
 
 namespace {
+
+void measure(void (*work)()) {
+    regionWork = work;
+    costRegion();
+}
 
 // A moment that goes wrong measures the wrong thing: it ends the program.
 void expect(bool holds, const char* what) {
@@ -47,7 +56,7 @@ void expect(bool holds, const char* what) {
 }
 
 void measureTick() {
-    costRegion([] { runTick(); });
+    measure([] { runTick(); });
 }
 
 // The board of `from` on screen, in the pause after a life lost or a level
@@ -83,7 +92,7 @@ void fills() {
         fillSeed = &SegmentTable[i];
         for (const uint32_t colour : {0u, static_cast<uint32_t>(fillSeed->colour)}) {
             fillColour = colour;
-            costRegion([] { floodFill(fillSeed->x, fillSeed->y, fillColour); });
+            measure([] { floodFill(fillSeed->x, fillSeed->y, fillColour); });
         }
     }
 }
@@ -127,7 +136,7 @@ void audioBuffers() {
         queueNote(n.startFrequency, n.endFrequency, n.volume, n.lengthFrames, n.waveform);
         while (noteQueue.count > 0) {
             memset(buffer, 0, sizeof buffer);
-            costRegion([] { audioCallback(nullptr, buffer, sizeof buffer); });
+            measure([] { audioCallback(nullptr, buffer, sizeof buffer); });
         }
     }
 }
@@ -152,6 +161,7 @@ int main(int argc, char** argv) {
     } else if (strcmp(moment, "pixels") == 0) {
         fillPixels();
     } else if (strcmp(moment, "audio") == 0) {
+        prepareSynth();  // as start-up does before the audio device opens
         audioBuffers();
     } else {
         fprintf(stderr, "cost: setup63, setup100, step, fill, pixels or audio\n");

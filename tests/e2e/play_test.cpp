@@ -1,16 +1,20 @@
 // The built game played as a person plays it: on a private X display of the
 // device's size, keys typed, the screen read back at the 156 segment seeds, the
 // sound recorded by SDL's disk audio driver; and on desktop-sized displays, in
-// its scaled window and full screen. The machine has no joystick and no sound
-// card; the game must not mind either.
+// its scaled window and full screen. The handheld's game on the screens of
+// today's Linux handhelds, full screen alone. The machine has no joystick and
+// no sound card; the game must not mind either. A cross-built game runs under
+// its emulator.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -154,27 +158,40 @@ bool black(const XwdImage& image, int32_t x, int32_t y) {
 }
 
 // Where the game's picture lies in a screen grab: its top left corner and the
-// side of the square block that each of its pixels became.
+// side of the square block that each of its pixels became; cut when the screen
+// is smaller than the picture and shows only its top left.
 struct View {
     int32_t left = 0;
     int32_t top = 0;
     int32_t scale = 1;
+    bool cut = false;
 };
+
+// The emulator's words, then the game.
+std::vector<std::string> commandFor(const std::string& binary) {
+    std::vector<std::string> argv;
+    std::istringstream words(RIVERSTEP_EMULATOR);
+    for (std::string word; words >> word;) argv.push_back(word);
+    argv.push_back(binary);
+    return argv;
+}
 
 class PlayedGameTest : public ::testing::Test {
 protected:
     explicit PlayedGameTest(const std::string& screen = "320x240x16") : work(workDirectory()), display(work, screen) {}
 
+    // Named for the test; a test of a table is named for its row, after a '-'.
     static std::string workDirectory() {
-        const std::string path =
-            std::string(RIVERSTEP_E2E_WORK) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        const std::string path = std::string(RIVERSTEP_E2E_WORK) + "/" + name;
         mkdir(path.c_str(), 0755);
         return path;
     }
 
     void SetUp() override { ASSERT_FALSE(display.name().empty()) << display.failure(); }
 
-    void startGame(const std::vector<std::string>& changes) {
+    void startGame(const std::vector<std::string>& changes, const std::string& binary = RIVERSTEP_DESKTOP_BINARY) {
         // A sanitizer build of the game would otherwise end with a leak report
         // about the X library's own allocations.
         const char* lsan = getenv("LSAN_OPTIONS");
@@ -182,30 +199,38 @@ protected:
                                                 "LSAN_OPTIONS=" + std::string(lsan ? lsan : "") + (lsan ? ":" : "") +
                                                     "print_suppressions=0:suppressions=" RIVERSTEP_E2E_LSAN};
         environment.insert(environment.end(), changes.begin(), changes.end());
-        game.emplace(std::vector<std::string>{RIVERSTEP_BINARY}, environment, work + "/game");
+        game.emplace(commandFor(binary), environment, work + "/game");
     }
 
-    // Whether the grab holds the whole picture where the view puts it.
+    // Whether the grab holds the whole picture where the view puts it, or of a
+    // cut view as much as the grab has room for.
     bool holdsPicture(const XwdImage& image) const {
+        if (view.cut) return view.left == 0 && view.top == 0 && image.width < 320 * view.scale;
         return view.left >= 0 && view.top >= 0 && image.width >= view.left + 320 * view.scale &&
                image.height >= view.top + 240 * view.scale;
     }
 
     // The 156 segments as '1' (lit: the pixel at the seed, the middle of its
-    // block, is black) and '0'.
+    // block, is black) and '0'; '?' for a seed that a cut view leaves off.
     std::optional<std::string> grabSegments() {
         const std::optional<XwdImage> image = display.grab();
         if (!image || !holdsPicture(*image)) return std::nullopt;
         const int32_t k = view.scale;
         std::string states;
         for (const SegmentSeed& seed : SegmentTable) {
-            states += black(*image, view.left + k * seed.x + k / 2, view.top + k * seed.y + k / 2) ? '1' : '0';
+            const int32_t x = view.left + k * seed.x + k / 2, y = view.top + k * seed.y + k / 2;
+            if (x >= image->width || y >= image->height) {
+                states += '?';
+            } else {
+                states += black(*image, x, y) ? '1' : '0';
+            }
         }
         return states;
     }
 
-    // Waits for the game's window to be shown at the given size.
-    ::testing::AssertionResult windowShown(int32_t width, int32_t height, WindowPlace& place) {
+    // Waits for the game's window to be shown at the given size; with
+    // firstSize, a window first shown at another size fails at once.
+    ::testing::AssertionResult windowShown(int32_t width, int32_t height, WindowPlace& place, bool firstSize = false) {
         const auto deadline = steady_clock::now() + BoardTimeout;
         std::string last = "no window named " + WindowName;
         do {
@@ -218,6 +243,10 @@ protected:
                 if (seen->viewable && seen->width == width && seen->height == height) {
                     place = *seen;
                     return ::testing::AssertionSuccess();
+                }
+                if (seen->viewable && firstSize) {
+                    return ::testing::AssertionFailure() << "the window was first shown at " << seen->width << "x"
+                                                         << seen->height << ", not " << width << "x" << height;
                 }
                 last = std::to_string(seen->width) + "x" + std::to_string(seen->height) + " at " +
                        std::to_string(seen->x) + "," + std::to_string(seen->y) +
@@ -279,11 +308,11 @@ protected:
                        << "; " << display.serverState();
             }
             if (const std::optional<std::string> states = grabSegments()) {
-                auto litIs = [&](int32_t i) { return (*states)[static_cast<size_t>(i)] == '1'; };
+                auto state = [&](int32_t i) { return (*states)[static_cast<size_t>(i)]; };
                 bool ok = board.someLit.empty();
-                for (int32_t i : board.someLit) ok = ok || litIs(i);
-                for (int32_t i : board.lit) ok = ok && litIs(i);
-                for (int32_t i : board.dark) ok = ok && !litIs(i);
+                for (int32_t i : board.someLit) ok = ok || state(i) == '1';
+                for (int32_t i : board.lit) ok = ok && state(i) != '0';
+                for (int32_t i : board.dark) ok = ok && state(i) != '1';
                 if (ok) return ::testing::AssertionSuccess();
                 last = describe(*states);
             }
@@ -458,9 +487,152 @@ TEST_F(FullScreenTest, AltEnterAndF11SwitchBetweenTheWindowAndACentredFullScreen
     view = {place.x, place.y, 3};
     ASSERT_TRUE(pressFor("space", figureAt(1)));
 
+    // Alt with the keypad's Enter is the window's as well.
+    ASSERT_TRUE(display.keyDown("Alt_L"));
+    ASSERT_TRUE(display.keyDown("KP_Enter"));
+    ASSERT_TRUE(display.keyUp("KP_Enter"));
+    ASSERT_TRUE(display.keyUp("Alt_L"));
+    ASSERT_TRUE(fullScreenShows(figureAt(2)));
+
     EXPECT_EQ(quit(), 0);
     EXPECT_EQ(game->standardOutput(), "");
     EXPECT_EQ(game->standardError(), "");
 }
+
+// The handheld's game on the screens of today's Linux handhelds: the whole
+// screen from the first frame, at the screen's own size, the picture at the
+// largest whole scale centred on black, or at 1x cut from the top left where
+// the screen is smaller than the picture. Played from the keys the handheld's
+// launcher sends for its pad.
+struct HandheldScreen {
+    const char* name;
+    const char* screen;  // Xvfb's "WIDTHxHEIGHTxDEPTH"
+    int32_t width, height;
+    View view;
+};
+
+const HandheldScreen HandheldScreens[] = {
+    {"At640x480TheFaceIsTwiceTheSizeEdgeToEdge", "640x480x16", 640, 480, {0, 0, 2, false}},
+    {"At720x720TheFaceIsTwiceTheSizeCentredOnBlack", "720x720x24", 720, 720, {40, 120, 2, false}},
+    {"At256x192TheFaceIsCutFromTheTopLeft", "256x192x16", 256, 192, {0, 0, 1, true}},
+};
+
+void PrintTo(const HandheldScreen& screen, std::ostream* out) { *out << screen.screen; }
+
+class HandheldTest : public PlayedGameTest, public ::testing::WithParamInterface<HandheldScreen> {
+protected:
+    HandheldTest() : PlayedGameTest(GetParam().screen) {}
+
+    // The last grab shows the picture as square blocks on black.
+    ::testing::AssertionResult crispOnBlack() {
+        const std::optional<XwdImage> image = parseXwd(display.lastDump());
+        if (!image) return ::testing::AssertionFailure() << "the last grab cannot be read";
+        if (image->width != GetParam().width || image->height != GetParam().height)
+            return ::testing::AssertionFailure() << "the grab is " << image->width << "x" << image->height;
+        if (::testing::AssertionResult whole = view.cut ? ::testing::AssertionSuccess() : blocksAreWhole(*image); !whole)
+            return whole;
+        return blackAround(*image);
+    }
+};
+
+TEST_P(HandheldTest, FullScreenFromTheFirstFrameReturnStartsLeftCtrlAndRightStepEscapeEnds) {
+    const HandheldScreen& screen = GetParam();
+    startGame({"SDL_AUDIODRIVER=dummy"}, RIVERSTEP_HANDHELD_BINARY);
+    WindowPlace place;
+    ASSERT_TRUE(windowShown(screen.width, screen.height, place, true));
+    EXPECT_EQ(place.x, 0);
+    EXPECT_EQ(place.y, 0);
+    view = screen.view;
+    ASSERT_TRUE(shows({"the self-test at start-up: every segment lit", range(0, SegmentCount - 1), {}, {}}));
+    EXPECT_TRUE(crispOnBlack()) << "the self-test";
+
+    // The stations too, which a cut view still shows, tell attract mode from
+    // the self-test.
+    Board idle{"attract mode: the start marker alone", {StartMarker}, range(0, 109), {}};
+    append(idle.dark, range(130, 155));
+    ASSERT_TRUE(shows(idle));
+    ASSERT_TRUE(pressFor("Return", levelBoard("level 0's board", ZeroBars, 3)));
+    ASSERT_TRUE(pressFor("Control_L", figureAt(0)));
+    ASSERT_TRUE(pressFor("Right", figureAt(1)));
+    EXPECT_TRUE(crispOnBlack()) << "level 0 in play";
+    // Kept for the handheld's port: its screenshot at 640x480.
+    saveLastGrab("handheld.xwd");
+
+    EXPECT_EQ(quit(), 0);
+    EXPECT_EQ(game->standardOutput(), "");
+    EXPECT_EQ(game->standardError(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HandheldTest, ::testing::ValuesIn(HandheldScreens),
+                         [](const ::testing::TestParamInfo<HandheldScreen>& info) { return info.param.name; });
+
+#ifdef RIVERSTEP_PORT_RUN
+// The PortMaster port as a handheld runs it: its real launcher, unzipped under
+// RIVERSTEP_PORT_RUN/ports, finds a stand-in of PortMaster (portmaster/) where
+// it looks for one and runs the game for the architecture the stand-in names,
+// started by name under qemu-user, on a root of that architecture's libraries
+// that has SDL 2 but no SDL 1.2 (RIVERSTEP_PORT_RUN/root-ARCH): only the
+// port's own library can start it. The keys are those gptokeyb sends for the
+// pad.
+struct PortArch {
+    const char* name;
+    const char* emulator;
+};
+
+void PrintTo(const PortArch& arch, std::ostream* out) { *out << arch.name; }
+
+const PortArch PortArches[] = {{"aarch64", "qemu-aarch64"}, {"armhf", "qemu-arm"}};
+
+class PortLauncherTest : public PlayedGameTest, public ::testing::WithParamInterface<PortArch> {
+protected:
+    PortLauncherTest() : PlayedGameTest("640x480x16") {}
+};
+
+TEST_P(PortLauncherTest, TheLauncherRunsTheBundledGameReturnStartsStepsWorkEscapeEndsAndPortMasterTakesOver) {
+    const std::string arch = GetParam().name;
+    const std::string run = RIVERSTEP_PORT_RUN, standIn = RIVERSTEP_PORTMASTER_STANDIN;
+    const std::string gameDir = run + "/ports/riverstep", xdg = work + "/xdg", log = work + "/standin.log";
+    ChildProcess copy({"sh", "-c", "rm -rf \"$1\" && mkdir -p \"$1\" && cp -r \"$2\" \"$1/PortMaster\"", "-", xdg, standIn},
+                      {}, work + "/copy");
+    ASSERT_EQ(copy.waitForExit(milliseconds(20000)), 0) << copy.standardError();
+    std::remove(log.c_str());
+    std::remove((gameDir + "/log.txt").c_str());
+
+    game.emplace(std::vector<std::string>{standIn + "/in-emulation", GetParam().emulator, run + "/root-" + arch, "bash",
+                                          run + "/ports/Riverstep.sh"},
+                 std::vector<std::string>{"DISPLAY=" + display.name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                                          "XDG_DATA_HOME=" + xdg, "HOME=" + work, "LD_LIBRARY_PATH",
+                                          "RIVERSTEP_STANDIN_LOG=" + log, "RIVERSTEP_STANDIN_DIRECTORY=" + run,
+                                          "RIVERSTEP_STANDIN_ARCH=" + arch},
+                 work + "/launcher");
+    WindowPlace place;
+    ASSERT_TRUE(windowShown(640, 480, place, true));
+    view = {0, 0, 2, false};
+    Board idle{"attract mode: the start marker alone", {StartMarker}, range(0, 109), {}};
+    append(idle.dark, range(130, 155));
+    ASSERT_TRUE(shows(idle));
+    ASSERT_TRUE(pressFor("Return", levelBoard("level 0's board", ZeroBars, 3)));
+    ASSERT_TRUE(pressFor("Control_L", figureAt(0)));
+    ASSERT_TRUE(pressFor("Right", figureAt(1)));
+    EXPECT_EQ(quit(), 0) << game->standardError();
+
+    const std::vector<uint8_t> bytes = readFile(log);
+    const std::string ran(bytes.begin(), bytes.end());
+    // gptokeyb runs beside the game, so its line may come before or after the
+    // platform helper's; pm_finish comes last.
+    for (const std::string& line :
+         {std::string("get_controls\n"), "gptokeyb riverstep." + arch + " -c " + gameDir + "/riverstep.gptk\n",
+          "pm_platform_helper " + gameDir + "/riverstep." + arch + " LD_LIBRARY_PATH=" + gameDir + "/libs." + arch +
+              ":\n"}) {
+        EXPECT_NE(ran.find(line), std::string::npos) << "the stand-in logged " << line << "in:\n" << ran;
+    }
+    EXPECT_TRUE(ran.size() >= 10 && ran.substr(ran.size() - 10) == "pm_finish\n") << "pm_finish ran last:\n" << ran;
+    struct stat status;
+    EXPECT_EQ(stat((gameDir + "/log.txt").c_str(), &status), 0) << "the launcher kept the game's output in log.txt";
+}
+
+INSTANTIATE_TEST_SUITE_P(Arches, PortLauncherTest, ::testing::ValuesIn(PortArches),
+                         [](const ::testing::TestParamInfo<PortArch>& info) { return info.param.name; });
+#endif
 
 }  // namespace

@@ -1,8 +1,8 @@
 // A quit request from outside the game: SIGTERM or SIGINT, which SDL turns into
 // a quit event, holds the pad's quit button, so the built game tears down, finds
 // no menu to hand over to and ends with status 0, as a launcher or a shutdown
-// expects. The device's game is started too where the build is another
-// machine's; a cross-built game runs under its emulator.
+// expects. The device's and the handheld's games are started too where the
+// build is another machine's; a cross-built game runs under its emulator.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -47,6 +47,9 @@ TEST(QuitTest, AQuitSignalAfterStartUpEndsTheGameThroughTeardownWithStatusZero) 
         {"game", RIVERSTEP_BINARY},
 #ifdef RIVERSTEP_DEVICE_BINARY
         {"device-game", RIVERSTEP_DEVICE_BINARY},
+#endif
+#ifdef RIVERSTEP_HANDHELD_BINARY
+        {"handheld-game", RIVERSTEP_HANDHELD_BINARY},
 #endif
     };
     const Request requests[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}};

@@ -1,5 +1,6 @@
-// The desktop's scaling: which whole scale a desktop gets, and the picture
-// copied into displays of other formats as square blocks of the right colour.
+// The desktop's scaling: which whole scale a desktop gets, the picture copied
+// into displays of other formats as square blocks of the right colour, and cut
+// where a display is smaller than it (the handheld's on a tiny screen).
 #include "platform/desktop/scale.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +116,40 @@ TEST(ScaleTest, EachPicturePixelBecomesOneBlockOfItsColourInTheDisplaysFormat) {
             }
         }
         EXPECT_EQ(wrong, 0) << f.sentence << ": pixels out of place";
+        SDL_FreeSurface(target);
+    }
+}
+
+struct CutCase {
+    std::string sentence;
+    int32_t width, height;
+    int32_t scale, left, top;
+};
+
+TEST(ScaleTest, APictureLargerThanTheDisplayIsCutAtItsRightAndBottomEdges) {
+    const CutCase cuts[] = {
+        {"a 256x192 display shows the picture's top left at 1x", 256, 192, 1, 0, 0},
+        {"a display one pixel short each way loses the last column and row", 319, 239, 1, 0, 0},
+        {"2x from (10, 6) on 501x301: a one-pixel column and row of the last blocks", 501, 301, 2, 10, 6},
+        {"3x from (4, 2) on a display exactly as large as the area", 964, 722, 3, 4, 2},
+    };
+    const std::vector<uint16_t> picture = testPicture();
+    for (const CutCase& c : cuts) {
+        SDL_Surface* target = SDL_CreateRGBSurface(SDL_SWSURFACE, c.width, c.height, 16, 0xF800, 0x07E0, 0x001F, 0);
+        ASSERT_NE(target, nullptr) << c.sentence;
+        const uint16_t untouched = 0x1111;
+        SDL_FillRect(target, nullptr, untouched);
+        scalePicture(picture.data(), PicturePitch, target, c.scale, c.left, c.top);
+        int32_t wrong = 0;
+        for (int32_t y = 0; y < c.height; ++y) {
+            for (int32_t x = 0; x < c.width; ++x) {
+                const int32_t px = (x - c.left) / c.scale, py = (y - c.top) / c.scale;
+                const bool inside = x >= c.left && y >= c.top && px < ScreenWidth && py < ScreenHeight;
+                const uint32_t expected = inside ? picture[py * PicturePitch / 2 + px] : untouched;
+                wrong += pixelAt(target, x, y) != expected;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << c.sentence << ": pixels out of place";
         SDL_FreeSurface(target);
     }
 }

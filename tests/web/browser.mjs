@@ -1,11 +1,10 @@
-// The browser test's machinery: the built site served on 127.0.0.1, Debian's
-// Chromium started headless through puppeteer-core, and the face read back
-// from the page's canvas at the segment seeds, as a player sees it.
+// The browser test's machinery that no engine owns: the built site served on
+// 127.0.0.1, and the face read back from the page's canvas at the segment
+// seeds, as a player sees it. Pages come from engines.mjs; everything here
+// works on any of them through page.evaluate.
 import fs from 'node:fs';
 import http from 'node:http';
-import os from 'node:os';
 import path from 'node:path';
-import puppeteer from 'puppeteer-core';
 
 // Where tools/build-web puts what the test needs.
 const build = new URL('../../build/web/', import.meta.url).pathname;
@@ -20,15 +19,27 @@ const contentTypes = {
   '.js': 'text/javascript',
   '.wasm': 'application/wasm',
   '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
-// A static file server for the site on a free port of 127.0.0.1.
-export async function serveSite(root = site) {
+// A static file server for a site on a free port of 127.0.0.1. Every request
+// it could not answer is kept in failures, whichever browser asked. pages
+// holds extra pages by path ('/frame.html': html) for the tests' own use.
+// close() cuts the network: the port stops answering at once.
+export async function serveSite(root = site, pages = {}) {
+  const failures = [];
+  const sockets = new Set();
   const server = http.createServer((request, response) => {
-    const name = new URL(request.url, 'http://localhost').pathname.replace(/\/$/, '/index.html');
-    const file = path.join(root, path.normalize(decodeURIComponent(name)));
+    const name = new URL(request.url, 'http://localhost').pathname;
+    if (pages[name] !== undefined) {
+      response.writeHead(200, { 'content-type': contentTypes['.html'] });
+      response.end(pages[name]);
+      return;
+    }
+    const file = path.join(root, path.normalize(decodeURIComponent(name.replace(/\/$/, '/index.html'))));
     fs.readFile(file, (error, data) => {
       if (error || !file.startsWith(root)) {
+        failures.push(`HTTP 404: ${name}`);
         response.writeHead(404);
         response.end();
         return;
@@ -37,52 +48,30 @@ export async function serveSite(root = site) {
       response.end(data);
     });
   });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
-}
-
-// Debian's Chromium, headless, in a profile of its own that nothing outside
-// the test reaches; root needs --no-sandbox. Sound plays without a gesture so
-// that attract mode's silence is measured, not the browser's.
-export async function launchBrowser() {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'riverstep-chromium-'));
-  const browser = await puppeteer.launch({
-    executablePath: '/usr/bin/chromium',
-    headless: true,
-    userDataDir: profile,
-    args: [
-      '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required',
-    ],
+  server.on('connection', (socket) => {
+    sockets.add(socket);
+    socket.on('close', () => sockets.delete(socket));
   });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return {
-    browser,
-    close: async () => {
-      await browser.close();
-      fs.rmSync(profile, { recursive: true, force: true });
+    url: `http://127.0.0.1:${server.address().port}/`,
+    failures,
+    close: () => {
+      server.close();
+      for (const socket of sockets) socket.destroy();
     },
   };
 }
 
-// A page of the site, with every error it reports collected in errors.
-export async function openGame(browser, url, viewport, beforeLoad) {
-  const page = await browser.newPage();
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(`page error: ${error.message}`));
-  page.on('console', (message) => {
-    if (message.type() === 'error') errors.push(`console error: ${message.text()}`);
-  });
-  page.on('requestfailed', (request) => errors.push(`request failed: ${request.url()}`));
-  page.on('response', (response) => {
-    if (response.status() >= 400) errors.push(`HTTP ${response.status()}: ${response.url()}`);
-  });
-  await page.setViewport(viewport);
-  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
-  await page.goto(url);
-  return { page, errors };
-}
-
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+export async function waitFor(what, condition, timeout = 10000) {
+  const deadline = Date.now() + timeout;
+  while (!(await condition())) {
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await sleep(50);
+  }
+}
 
 // The 156 segments as '1' (lit: the canvas is black at the seed) and '0'.
 export function readSegments(page) {
@@ -106,7 +95,7 @@ export function counters(page) {
 }
 
 export async function gameStarted(page) {
-  await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun, { timeout: BoardTimeout });
+  await waitFor('the game to start', () => page.evaluate(() => typeof Module !== 'undefined' && !!Module.calledRun));
 }
 
 function describe(states) {
@@ -141,5 +130,3 @@ export async function pressFor(control, page, board) {
     await sleep(60);
   }
 }
-
-export const key = (page, code) => ({ down: () => page.keyboard.down(code), up: () => page.keyboard.up(code) });

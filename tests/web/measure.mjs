@@ -1,40 +1,108 @@
 // Measures the site as a player's browser gets it, by hand after
-// tools/build-web: the gzip size of the game's .js and .wasm, and the CPU the
-// page takes in attract mode (the browser's own task time over ten seconds,
-// in headless Chromium without a GPU). Prints; asserts nothing.
-//   node tests/web/measure.mjs [SITE_DIR]
+// tools/build-web, in headless Chromium without a GPU: the size of every file
+// of the site and their gzip sizes, the page's wake-ups a second, and the CPU
+// time of the page's main thread per second of wall time, in attract mode
+// and in a game left standing on level 0. Prints; asserts nothing.
+//   node tests/web/measure.mjs [SITE_DIR] [RUNS]
+// The CPU time is read from Linux's /proc for the renderer's main thread, so
+// other work on the machine does not inflate it; the browser's own task time
+// (TaskDuration, wall time) is printed beside it.
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
-import { idle } from './boards.mjs';
-import { launchBrowser, openGame, serveSite, site, sleep, waitForBoard } from './browser.mjs';
+import { idle, levelBoard } from './boards.mjs';
+import { pressFor, serveSite, site, sleep, waitForBoard } from './browser.mjs';
+import { launchEngine } from './engines.mjs';
 
 const root = path.resolve(process.argv[2] ?? site);
-let total = 0;
-for (const name of ['riverstep.js', 'riverstep.wasm']) {
+const runs = Number(process.argv[3] ?? 3);
+const Seconds = 20;
+
+const kib = (bytes) => `${(bytes / 1024).toFixed(1)} KiB`;
+let game = 0;
+let whole = 0;
+for (const name of fs.readdirSync(root).sort()) {
   const bytes = fs.readFileSync(path.join(root, name));
   const gzipped = zlib.gzipSync(bytes, { level: 9 }).length;
-  total += gzipped;
-  console.log(`${name}: ${bytes.length} bytes, ${gzipped} gzipped`);
+  whole += gzipped;
+  if (/^riverstep\.(js|wasm)$/.test(name)) game += gzipped;
+  console.log(`${name.padEnd(22)} ${String(bytes.length).padStart(7)} bytes, ${String(gzipped).padStart(6)} gzipped`);
 }
-console.log(`.js + .wasm gzipped: ${total} bytes (${(total / 1024).toFixed(1)} KiB)`);
+console.log(`.js + .wasm gzipped: ${game} bytes (${kib(game)}); the whole site gzipped: ${whole} bytes (${kib(whole)})`);
+
+// The CPU time (ms) of each renderer's main thread, by process id.
+function rendererMainThreads() {
+  const times = new Map();
+  for (const pid of fs.readdirSync('/proc').filter((entry) => /^\d+$/.test(entry))) {
+    try {
+      if (!fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer')) continue;
+      const fields = fs.readFileSync(`/proc/${pid}/task/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
+      times.set(pid, ((Number(fields[11]) + Number(fields[12])) * 1000) / 100);  // utime + stime, at 100 ticks a second
+    } catch {
+      // A process that ended meanwhile.
+    }
+  }
+  return times;
+}
+
+// Wake-ups: timer and animation-frame callbacks the page runs, counted by
+// wrapping the two before the game's script loads.
+function countWakeUps() {
+  window.wakeUps = 0;
+  for (const name of ['setTimeout', 'requestAnimationFrame']) {
+    const original = window[name];
+    window[name] = function (callback, ...rest) {
+      return original.call(this, function (...args) {
+        ++window.wakeUps;
+        return callback.apply(this, args);
+      }, ...rest);
+    };
+  }
+}
+
+async function measure(engine, url, what, toGame) {
+  const page = await engine.open(url, { viewport: { width: 800, height: 600 } });
+  try {
+    await waitForBoard(page, idle);
+    if (toGame) await pressFor(page.key('Enter'), page, levelBoard(0, 3));
+    await sleep(2000);
+    const before = rendererMainThreads();
+    const tasksBefore = (await page.puppeteer.metrics()).TaskDuration;
+    const ticksBefore = await page.evaluate(() => Module._webTicksRun());
+    await sleep(Seconds * 1000);
+    const after = rendererMainThreads();
+    const tasks = (await page.puppeteer.metrics()).TaskDuration - tasksBefore;
+    const ticks = (await page.evaluate(() => Module._webTicksRun())) - ticksBefore;
+    const busiest = Math.max(...[...after].map(([pid, ms]) => ms - (before.get(pid) ?? ms)));
+    const share = (ms) => `${((100 * ms) / (Seconds * 1000)).toFixed(2)} %`;
+    console.log(`${what} over ${Seconds} s: ${ticks} ticks; the page's main thread used ${share(busiest)} of a core` +
+                ` (task time ${share(tasks * 1000)})`);
+  } finally {
+    await page.close();
+  }
+}
+
+async function wakeUps(engine, url) {
+  const page = await engine.open(url, { viewport: { width: 800, height: 600 }, init: countWakeUps });
+  try {
+    await waitForBoard(page, idle);
+    await sleep(2000);
+    const before = await page.evaluate(() => window.wakeUps);
+    await sleep(5000);
+    const after = await page.evaluate(() => window.wakeUps);
+    console.log(`attract mode: ${((after - before) / 5).toFixed(1)} timer and animation-frame wake-ups a second`);
+  } finally {
+    await page.close();
+  }
+}
 
 const server = await serveSite(root);
-const chromium = await launchBrowser();
+const chromium = await launchEngine('chromium');
 try {
-  const { page } = await openGame(chromium.browser, server.url, { width: 800, height: 600 });
-  await waitForBoard(page, idle);
-  await sleep(2000);
-  const seconds = 10;
-  const before = await page.metrics();
-  const ticksBefore = await page.evaluate(() => Module._webTicksRun());
-  await sleep(seconds * 1000);
-  const after = await page.metrics();
-  const ticks = (await page.evaluate(() => Module._webTicksRun())) - ticksBefore;
-  const share = (key) => ((100 * (after[key] - before[key])) / seconds).toFixed(1);
-  console.log(`attract mode over ${seconds} s: ${ticks} ticks; the page's main thread busy ${share('TaskDuration')} %` +
-              ` (script ${share('ScriptDuration')} %, layout ${share('LayoutDuration')} %)`);
+  await wakeUps(chromium, server.url);
+  for (let run = 1; run <= runs; ++run) await measure(chromium, server.url, `attract mode, run ${run}`, false);
+  await measure(chromium, server.url, 'a game standing on level 0', true);
 } finally {
   await chromium.close();
   server.close();
