@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The device's package as `--target package` makes it, made afresh in a scratch
 # folder: exactly the folder riverstep/ with the game as riverstep.gpe, its icon
-# and the readme; the game in it a statically linked ARM EABI version 5
-# executable, soft float, that the handheld runs without any library.
-# Usage: package_test.sh <build directory> <cpack> <cmake> <readelf> <readme>
+# and the readme; the game in it a statically linked ARM executable of the
+# build's ABI (the ARM build's EABI version 5, the GP2X's old ABI), soft float,
+# that the handheld runs without any library.
+# Usage: package_test.sh <build directory> <cpack> <cmake> <readelf> <readme> <zip name>
+#                        <the ABI in words> <readelf's flags for it, a regular expression>
 set -euo pipefail
-build=$1 cpack=$2 cmake=$3 readelf=$4 readme=$5
+build=$1 cpack=$2 cmake=$3 readelf=$4 readme=$5 zipname=$6 abi=$7 flags=$8
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -16,6 +18,7 @@ trap 'rm -rf "$work"' EXIT
 zips=("$work"/out/*.zip)
 [[ ${#zips[@]} -eq 1 && -f ${zips[0]} ]] || { echo "FAILED: cpack made one zip"; ls -l "$work/out"; exit 1; }
 zip=${zips[0]}
+check "the zip is $zipname" test "$(basename "$zip")" = "$zipname"
 echo "package: $(basename "$zip"), $(stat -c %s "$zip") bytes"
 
 files=$("$cmake" -E tar tf "$zip" | grep -v '/$' | sort | tr '\n' ' ')
@@ -35,7 +38,7 @@ check "the game is executable once unpacked" test -x "$game"
 check "the game is a 32-bit ELF executable" says "$header" 'Class:[[:space:]]+ELF32'
 check "the game is for ARM" says "$header" 'Machine:[[:space:]]+ARM'
 check "the game is a fixed-address executable" says "$header" 'Type:[[:space:]]+EXEC'
-check "the game follows EABI version 5, soft float" says "$header" 'Flags:.*Version5 EABI, soft-float ABI'
+check "the game follows $abi" says "$header" "$flags"
 check "the game has no dynamic section: statically linked" says "$dynamic" 'There is no dynamic section'
 check "readelf lists the game's program headers" says "$segments" 'Program Headers:'
 check "the game asks for no program interpreter" lacks "$segments" 'INTERP'
