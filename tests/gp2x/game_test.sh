@@ -4,8 +4,10 @@
 # file, write whole buffers of sound into the device's file, leave the register
 # window alone, end with status 0 after trying the menu, and print nothing.
 # Under qemu-arm every system call it makes is held against Linux 2.4's table
-# (qemu's own names, numbered by the kernel headers' old-ABI list).
-# Usage: game_test.sh <game> <stand-in folder> <calls table> <face BMP> [emulator...]
+# (qemu's own names, numbered by the kernel headers' old-ABI list); a build
+# for another C library than the GP2X's passes - for the table, and that
+# check is left out.
+# Usage: game_test.sh <game> <stand-in folder> <calls table or -> <face BMP> [emulator...]
 set -euo pipefail
 game=$1 standins=$2 table=$3 face=$4
 shift 4
@@ -21,7 +23,7 @@ head -c 65536 /dev/zero | tr '\0' '\377' >"$standins/mem"
 : >"$standins/dsp"
 
 strace=()
-[[ ${#emulator[@]} -gt 0 && $(basename "${emulator[0]}") == qemu-arm ]] && strace=(-strace -D "$work/strace")
+[[ $table != - && ${#emulator[@]} -gt 0 && $(basename "${emulator[0]}") == qemu-arm ]] && strace=(-strace -D "$work/strace")
 # The host's SDL needs its dummy video driver named, and probes sound cards
 # for its audio, which the game does not open; the GP2X's has neither.
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "${emulator[@]}" "${strace[@]}" "$game" >"$work/out" 2>"$work/errors" &
