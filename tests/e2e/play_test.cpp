@@ -191,6 +191,18 @@ protected:
 
     void SetUp() override { ASSERT_FALSE(display.name().empty()) << display.failure(); }
 
+    // A full-screen game from attract mode, told from the self-test by its
+    // stations too, which a cut view still shows: Return starts level 0, Left
+    // Ctrl and Right take the first two steps.
+    void startAndStepFromAttractMode() {
+        Board idle{"attract mode: the start marker alone", {StartMarker}, range(0, 109), {}};
+        append(idle.dark, range(130, 155));
+        ASSERT_TRUE(shows(idle));
+        ASSERT_TRUE(pressFor("Return", levelBoard("level 0's board", ZeroBars, 3)));
+        ASSERT_TRUE(pressFor("Control_L", figureAt(0)));
+        ASSERT_TRUE(pressFor("Right", figureAt(1)));
+    }
+
     void startGame(const std::vector<std::string>& changes, const std::string& binary = RIVERSTEP_DESKTOP_BINARY) {
         // A sanitizer build of the game would otherwise end with a leak report
         // about the X library's own allocations.
@@ -546,14 +558,7 @@ TEST_P(HandheldTest, FullScreenFromTheFirstFrameReturnStartsLeftCtrlAndRightStep
     ASSERT_TRUE(shows({"the self-test at start-up: every segment lit", range(0, SegmentCount - 1), {}, {}}));
     EXPECT_TRUE(crispOnBlack()) << "the self-test";
 
-    // The stations too, which a cut view still shows, tell attract mode from
-    // the self-test.
-    Board idle{"attract mode: the start marker alone", {StartMarker}, range(0, 109), {}};
-    append(idle.dark, range(130, 155));
-    ASSERT_TRUE(shows(idle));
-    ASSERT_TRUE(pressFor("Return", levelBoard("level 0's board", ZeroBars, 3)));
-    ASSERT_TRUE(pressFor("Control_L", figureAt(0)));
-    ASSERT_TRUE(pressFor("Right", figureAt(1)));
+    ASSERT_NO_FATAL_FAILURE(startAndStepFromAttractMode());
     EXPECT_TRUE(crispOnBlack()) << "level 0 in play";
     // Kept for the handheld's port: its screenshot at 640x480.
     saveLastGrab("handheld.xwd");
@@ -608,12 +613,7 @@ TEST_P(PortLauncherTest, TheLauncherRunsTheBundledGameReturnStartsStepsWorkEscap
     WindowPlace place;
     ASSERT_TRUE(windowShown(640, 480, place, true));
     view = {0, 0, 2, false};
-    Board idle{"attract mode: the start marker alone", {StartMarker}, range(0, 109), {}};
-    append(idle.dark, range(130, 155));
-    ASSERT_TRUE(shows(idle));
-    ASSERT_TRUE(pressFor("Return", levelBoard("level 0's board", ZeroBars, 3)));
-    ASSERT_TRUE(pressFor("Control_L", figureAt(0)));
-    ASSERT_TRUE(pressFor("Right", figureAt(1)));
+    ASSERT_NO_FATAL_FAILURE(startAndStepFromAttractMode());
     EXPECT_EQ(quit(), 0) << game->standardError();
 
     const std::vector<uint8_t> bytes = readFile(log);
