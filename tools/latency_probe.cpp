@@ -15,7 +15,10 @@
 #include <pulse/error.h>
 #include <pulse/simple.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -56,13 +59,23 @@ std::vector<int16_t> loudness;
 double frameZero = 1e18;
 std::atomic<bool> recording{false};
 
-void watchDamage(Display* display) {
+// The X server stamps each damage event with its own clock, CLOCK_MONOTONIC in
+// milliseconds cut to 32 bits, when it draws: this thread may read the event
+// later on a busy machine, so the stamp is what counts.
+void watchDamage(Display* display, int damageEvent) {
     for (;;) {
         XEvent event;
         XNextEvent(display, &event);
-        const double when = now();
+        if (event.type != damageEvent + XDamageNotify) continue;
+        const uint32_t stamp = static_cast<uint32_t>(reinterpret_cast<XDamageNotifyEvent*>(&event)->timestamp);
+        const double read = now();
+        const uint32_t behind = static_cast<uint32_t>(static_cast<uint64_t>(read * 1e3)) - stamp;
+        if (behind > 10000) {
+            fprintf(stderr, "latency_probe: the X server's clock is not CLOCK_MONOTONIC\n");
+            exit(1);
+        }
         std::lock_guard<std::mutex> hold(lock);
-        damaged.push_back(when);
+        damaged.push_back(std::floor(read * 1e3 - behind) * 1e-3);
     }
 }
 
@@ -85,6 +98,21 @@ void record(pa_simple* stream) {
     }
 }
 
+// Silence played into the default sink (the null sink) asking for the least
+// latency PulseAudio grants, half a millisecond: a null sink runs at the least
+// latency any of its streams asks for, so the sink's share stays the same
+// whatever the game asks.
+void playSilence(pa_simple* stream) {
+    const int16_t block[24] = {};
+    for (;;) {
+        int error = 0;
+        if (pa_simple_write(stream, block, sizeof block, &error) < 0) {
+            fprintf(stderr, "latency_probe: playing failed: %s\n", pa_strerror(error));
+            exit(1);
+        }
+    }
+}
+
 // Milliseconds from the key to the first loud frame within the window, or a
 // negative number when there is none or the sound was already playing.
 double soundAfter(double key) {
@@ -102,7 +130,8 @@ double soundAfter(double key) {
 
 double pictureAfter(double key) {
     for (const double when : damaged) {
-        if (when >= key && when < key + Reach) return (when - key) * 1e3;
+        // The stamps are whole milliseconds.
+        if (when > key - 1e-3 && when < key + Reach) return std::max(when - key, 0.0) * 1e3;
     }
     return -1;
 }
@@ -130,8 +159,8 @@ int main(int argc, char** argv) {
     // One connection a thread: the damage thread reads, this one types.
     Display* watcher = XOpenDisplay(nullptr);
     Display* typist = XOpenDisplay(nullptr);
-    int base = 0, error = 0, major = 0, minor = 0;
-    if (!watcher || !typist || !XDamageQueryExtension(watcher, &base, &error) ||
+    int damageBase = 0, base = 0, error = 0, major = 0, minor = 0;
+    if (!watcher || !typist || !XDamageQueryExtension(watcher, &damageBase, &error) ||
         !XTestQueryExtension(typist, &base, &error, &major, &minor)) {
         fprintf(stderr, "latency_probe: no X display with XDamage and XTest\n");
         return 1;
@@ -156,7 +185,15 @@ int main(int argc, char** argv) {
         fprintf(stderr, "latency_probe: cannot record %s: %s\n", source, pa_strerror(error));
         return 1;
     }
-    std::thread(watchDamage, watcher).detach();
+    pa_buffer_attr least = {static_cast<uint32_t>(-1), 48, static_cast<uint32_t>(-1), static_cast<uint32_t>(-1), 0};
+    pa_simple* silence =
+        pa_simple_new(nullptr, "latency_probe", PA_STREAM_PLAYBACK, nullptr, "silence", &spec, nullptr, &least, &error);
+    if (!silence) {
+        fprintf(stderr, "latency_probe: cannot play: %s\n", pa_strerror(error));
+        return 1;
+    }
+    std::thread(playSilence, silence).detach();
+    std::thread(watchDamage, watcher, damageBase).detach();
     std::thread(record, stream).detach();
     while (!recording) sleepUntil(now() + 0.01);
 
