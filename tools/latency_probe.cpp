@@ -5,9 +5,9 @@
 // it in a PulseAudio source (a null sink's monitor). Run by tools/measure-latency.
 //   latency_probe SOURCE KEY PRESSES HOLD_MS
 // Presses KEY (an X keysym name) PRESSES times, each held HOLD_MS (0: down and
-// up in one request), at random gaps of 300 to 400 ms, so the presses fall at
+// up in one request), at random gaps of 450 to 550 ms, so the presses fall at
 // random points of the game's 20 ms tick. Prints a line a press: the hold, then
-// key to picture and key to sound in milliseconds, "-" for none within 250 ms.
+// key to picture and key to sound in milliseconds, "-" for none within 400 ms.
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
 #include <X11/extensions/XTest.h>
@@ -32,7 +32,7 @@ namespace {
 constexpr int Rate = 48000;
 // Loud enough to be a note, far above the rounding noise of a resampler.
 constexpr int Threshold = 1000;
-constexpr double Reach = 0.250;
+constexpr double Reach = 0.400;
 constexpr double Quiet = 0.050;
 
 double now() {
@@ -198,7 +198,7 @@ int main(int argc, char** argv) {
     while (!recording) sleepUntil(now() + 0.01);
 
     std::mt19937 random(std::random_device{}());
-    std::uniform_real_distribution<double> gap(0.300, 0.400);
+    std::uniform_real_distribution<double> gap(0.450, 0.550);
     std::vector<double> keys;
     double next = now() + gap(random);
     for (int i = 0; i < presses; ++i) {
