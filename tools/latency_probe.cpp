@@ -214,7 +214,14 @@ int main(int argc, char** argv) {
         keys.push_back(down);
         next = now() + gap(random);
     }
-    sleepUntil(now() + Reach + 0.1);
+    // On a busy machine the recording comes in late: wait until it covers the
+    // last press's reach, a few seconds at most.
+    const double last = keys.back() + Reach, giveUp = now() + 5;
+    for (;;) {
+        sleepUntil(now() + 0.05);
+        std::lock_guard<std::mutex> held(lock);
+        if (frameZero + static_cast<double>(loudness.size()) / Rate > last + 0.01 || now() > giveUp) break;
+    }
 
     std::lock_guard<std::mutex> held(lock);
     for (const double down : keys) {
