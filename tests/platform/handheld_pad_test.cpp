@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "input/input.h"
-#include "platform/pad.h"
+#include "machine/pad.h"
 
 namespace {
 

@@ -9,8 +9,7 @@
 // Buttons of the pad the keyboard stands in for, as on the device.
 constexpr int KeyboardPadButtons = 19;
 
-// Pumps SDL's events and drains them all, handing each to notice; a quit
-// request (the window closed, SIGTERM or SIGINT) stays queued.
+// Drains SDL's events (platform/shared/events.h), handing each to notice.
 // True from the first quit request on, so that quit is held from then on.
 bool drainKeyboardEvents(void (*notice)(const SDL_Event&));
 // 1 while a key bound to the button is down in SDL's key state: Space, Left
