@@ -59,7 +59,7 @@ int padButtonCount(SDL_Joystick*) { return KeyboardPadButtons; }
 void padUpdate() {
     toggle = false;
     exposed = false;
-    if (drainKeyboardEvents(noteWindowEvent)) windowClosed = true;
+    if (drainKeyboardEvents(noteWindowEvent, heldForWindow)) windowClosed = true;
     const Uint8* keys = SDL_GetKeyState(nullptr);
     for (EnterKey& enter : enterKeys) enter.forWindow = enter.forWindow && keys[enter.key];
     // The loop shows only a changed picture, so a window that lost its

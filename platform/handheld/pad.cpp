@@ -27,7 +27,7 @@ int padButtonCount(SDL_Joystick*) { return KeyboardPadButtons; }
 
 void padUpdate() {
     exposed = false;
-    if (drainKeyboardEvents(noteExpose)) quitRequested = true;
+    if (drainKeyboardEvents(noteExpose, nullptr)) quitRequested = true;
     // The loop shows only a changed picture.
     if (exposed) screenPresent();
 }
