@@ -9,8 +9,8 @@
 // random points of the game's 20 ms tick. Prints a line a press: the hold, then
 // key to picture and key to sound in milliseconds, "-" for none within 400 ms.
 #include <X11/Xlib.h>
-#include <X11/extensions/Xdamage.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
 #include <pulse/error.h>
 #include <pulse/simple.h>
@@ -123,7 +123,8 @@ double soundAfter(double key) {
         if (loudness[static_cast<size_t>(i)] > Threshold) return -2;
     }
     for (long i = from; i < to; ++i) {
-        if (loudness[static_cast<size_t>(i)] > Threshold) return (frameZero + static_cast<double>(i) / Rate - key) * 1e3;
+        if (loudness[static_cast<size_t>(i)] > Threshold)
+            return (frameZero + static_cast<double>(i) / Rate - key) * 1e3;
     }
     return -1;
 }
