@@ -244,8 +244,9 @@ protected:
 
     // Waits for the game's window to be shown at the given size; with
     // firstSize, a window first shown at another size fails at once.
-    ::testing::AssertionResult windowShown(int32_t width, int32_t height, WindowPlace& place, bool firstSize = false) {
-        const auto deadline = steady_clock::now() + BoardTimeout;
+    ::testing::AssertionResult windowShown(int32_t width, int32_t height, WindowPlace& place, bool firstSize = false,
+                                           milliseconds timeout = BoardTimeout) {
+        const auto deadline = steady_clock::now() + timeout;
         std::string last = "no window named " + WindowName;
         do {
             if (game && game->waitForExit(milliseconds(0))) {
@@ -613,19 +614,17 @@ std::vector<PortCase> portCases() {
 // gptokeyb taps Start and the face buttons as long as the pad reports them
 // pressed; a quick press lasts about a frame.
 constexpr milliseconds GptokeybTap{16};
+// PortMaster's scripts start dozens of programs under emulation before the game.
+constexpr milliseconds LauncherTimeout{90000};
 
 class PortLauncherTest : public PlayedGameTest, public ::testing::WithParamInterface<PortCase> {
 protected:
     PortLauncherTest() : PlayedGameTest("640x480x16") {}
 
     // A key as gptokeyb sends it for a quick press of a button, then the board
-    // it leads to.
-    ::testing::AssertionResult tapFor(const std::string& key, const Board& board) {
-        if (!display.tap(key, GptokeybTap)) return ::testing::AssertionFailure() << "xdotool could not tap " << key;
-        ::testing::AssertionResult shown = shows(board);
-        std::this_thread::sleep_for(KeyGap);
-        return shown;
-    }
+    // it leads to. The game samples the keys once a tick, and a tap between
+    // two samples is lost: held until the board shows.
+    ::testing::AssertionResult tapFor(const std::string& key, const Board& board) { return pressFor(key, board); }
 };
 
 TEST_P(PortLauncherTest, TheLauncherStartsTheGameStartAndTheButtonsStepSelectQuitsAndPortMasterTakesOver) {
@@ -654,7 +653,7 @@ TEST_P(PortLauncherTest, TheLauncherStartsTheGameStartAndTheButtonsStepSelectQui
                  std::vector<std::string>{"DISPLAY=" + display.name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"},
                  work + "/launcher");
     WindowPlace place;
-    ASSERT_TRUE(windowShown(640, 480, place, true));
+    ASSERT_TRUE(windowShown(640, 480, place, true, LauncherTimeout));
     view = {0, 0, 2, false};
     Board idle{"attract mode: the start marker alone", {StartMarker}, range(0, 109), {}};
     append(idle.dark, range(130, 155));
@@ -664,11 +663,11 @@ TEST_P(PortLauncherTest, TheLauncherStartsTheGameStartAndTheButtonsStepSelectQui
     ASSERT_TRUE(tapFor("Control_L", figureAt(0)));
     ASSERT_TRUE(tapFor("Right", figureAt(1)));
     // Select, a hotkey, sends Escape only once it is let go.
-    EXPECT_TRUE(display.tap("Escape", GptokeybTap, GptokeybTap));
-    EXPECT_EQ(game->waitForExit(ExitTimeout), 0) << game->standardError();
+    EXPECT_EQ(quit(), 0) << game->standardError();
 
     const std::string launcher = game->standardOutput() + game->standardError();
-    for (const char* fault : {"Argument list too long", "command not found", "on-handheld:"}) {
+    // The launcher's own complaints name it and the line.
+    for (const char* fault : {"Argument list too long", "command not found", "Riverstep.sh: line", "on-handheld:"}) {
         EXPECT_EQ(launcher.find(fault), std::string::npos) << "the launcher's output says " << fault << ":\n"
                                                            << launcher;
     }
