@@ -2,8 +2,10 @@
 # The PortMaster port as tools/make-port makes it: the zip holds what
 # PortMaster requires under its names, and each game in it is a dynamically
 # linked program for its architecture that asks only for the bundled SDL 1.2
-# and the firmware's glibc, C++ runtime and libgcc, with no run path, and
-# whose glibc floor is the one port.json names.
+# and the firmware's glibc, C++ runtime and libgcc, with no run path; every
+# ELF file in it asks for no newer glibc than its architecture's first
+# version and no newer C++ runtime than GCC 9's, and port.json names the
+# newest glibc they ask for.
 # Usage: port_test.sh <zip> <source folder of the port (dist/portmaster)>
 set -euo pipefail
 zip=$1 source=$2
@@ -18,8 +20,18 @@ png_size() {
     [[ $(head -c 8 "$1" | od -An -tx1 | tr -d ' \n') == 89504e470d0a1a0a ]] || return 1
     od -An -tu1 -j16 -N8 "$1" | awk '{ print $1*16777216 + $2*65536 + $3*256 + $4, $5*16777216 + $6*65536 + $7*256 + $8 }'
 }
-# The newest GLIBC_ version among a file's version needs.
-glibc_floor() { readelf -V --wide "$1" | grep -o 'Name: GLIBC_[0-9.]*' | sed 's/Name: GLIBC_//' | sort -V | tail -n1; }
+# The newest version of a kind (GLIBC, GLIBCXX, CXXABI) among a file's
+# version needs; 0 when it asks for none.
+newest() {
+    { echo 0; readelf -V --wide "$1" | grep -o "Name: $2_[0-9.]*" | sed "s/Name: $2_//" || true; } | sort -V | tail -n1
+}
+glibc_floor() { newest "$1" GLIBC; }
+# Whether version $1 is at or below $2.
+at_most() { [[ $(printf '%s\n%s\n' "$1" "$2" | sort -V | tail -n1) == "$2" ]]; }
+# What the firmwares' runtimes are held to: glibc at each architecture's first
+# version, which every glibc for it offers, and the C++ runtime of GCC 9.
+declare -A glibcBase=([aarch64]=2.17 [armhf]=2.4)
+glibcxxBase=3.4.26 cxxabiBase=1.3.12
 
 echo "port: $(basename "$zip"), $(stat -c %s "$zip") bytes"
 files=$(unzip -Z1 "$zip" | grep -v '/$' | LC_ALL=C sort | tr '\n' ' ')
@@ -79,14 +91,17 @@ for arch in aarch64 armhf; do
         test "$needed" = "libSDL-1.2.so.0 libc.so.6 libgcc_s.so.1 libstdc++.so.6 "
     check "libSDL-1.2.so.0 for $arch asks for glibc alone (it asks for: $lib_needed)" \
         grep -Eqx '((ld-linux[a-z0-9-]*|lib(c|dl|m|pthread))\.so\.[0-9]+ )+' <<<"$lib_needed"
+    check "libSDL-1.2.so.0 for $arch loads libdl.so.2, where an older glibc keeps dlopen" \
+        grep -qw 'libdl\.so\.2' <<<"$lib_needed"
     check "riverstep.$arch has no run path" lacks "$dynamic" 'RPATH|RUNPATH'
     check "riverstep.$arch has its program interpreter from glibc" says "$(readelf -l "$game")" \
         'interpreter: /lib/ld-linux-(aarch64\.so\.1|armhf\.so\.3)'
-    echo "libstdc++ floor of riverstep.$arch: $(readelf -V --wide "$game" | grep -o 'Name: GLIBCXX_[0-9.]*' |
-        sed 's/Name: //' | sort -V | tail -n1)"
     for file in "$game" "$library"; do
-        file_floor=$(glibc_floor "$file")
-        echo "glibc floor of ${file#"$port"/}: $file_floor"
+        name=${file#"$port"/}
+        file_floor=$(glibc_floor "$file") glibcxx=$(newest "$file" GLIBCXX) cxxabi=$(newest "$file" CXXABI)
+        check "$name asks for glibc $file_floor, at most ${glibcBase[$arch]}" at_most "$file_floor" "${glibcBase[$arch]}"
+        check "$name asks for GLIBCXX $glibcxx, at most $glibcxxBase" at_most "$glibcxx" "$glibcxxBase"
+        check "$name asks for CXXABI $cxxabi, at most $cxxabiBase" at_most "$cxxabi" "$cxxabiBase"
         floor=$(printf '%s\n%s\n' "$floor" "$file_floor" | sort -V | tail -n1)
     done
 done
