@@ -20,8 +20,8 @@ using InitFunction = void (*)(int, char**, char**);
 
 extern "C" {
 // glibc's own, bound to the first version.
-int firstLibcStartMain(MainFunction main, int argc, char** argv, InitFunction init, void (*fini)(),
-                       void (*rtldFini)(), void* stackEnd);
+int firstLibcStartMain(MainFunction main, int argc, char** argv, InitFunction init, void (*fini)(), void (*rtldFini)(),
+                       void* stackEnd);
 __asm__(".symver firstLibcStartMain,__libc_start_main@" RIVERSTEP_GLIBC_FIRST);
 
 // The linker's bounds of the program's constructors, and the start files' _init.

@@ -632,20 +632,19 @@ TEST_P(PortLauncherTest, TheLauncherStartsTheGameStartAndTheButtonsStepSelectQui
     const std::string run = RIVERSTEP_PORT_RUN, standIn = RIVERSTEP_PORTMASTER_STANDIN;
     const std::string storage = work + "/storage", ports = storage + "/roms/ports", tty = work + "/tty0";
     if (port.portMaster.empty()) {
-        std::cout << "RIVERSTEP_PORTMASTER names no folder of PortMaster's scripts: the launcher runs under the "
-                     "stand-in "
-                  << standIn << "\n";
+        std::cout << "No RIVERSTEP_PORTMASTER: the launcher runs under the stand-in " << standIn << "\n";
     }
     // The card: the port, PortMaster's folder with the stand-in of gptokeyb
     // and gptokeyb's sources beside it, and an empty console.
     const std::string gptokeybSources = port.portMaster.empty() ? "" : port.portMaster + "/../../gptokeyb/src";
-    ChildProcess card({"sh", "-c",
-                       "set -e; rm -rf \"$1\" && mkdir -p \"$1/roms/ports\" && cp -r \"$2\"/. \"$1/roms/ports/\" && "
-                       "cp -r \"$3\" \"$1/roms/ports/PortMaster\" && cp \"$4\" \"$1/roms/ports/PortMaster/gptokeyb\" && "
-                       "if [ -n \"$5\" ]; then cp -r \"$5\" \"$1/roms/ports/PortMaster/gptokeyb-src\"; fi; : >\"$6\"",
-                       "-", storage, run + "/ports", port.portMaster.empty() ? standIn : port.portMaster,
-                       standIn + "/gptokeyb", gptokeybSources, tty},
-                      {}, work + "/card");
+    ChildProcess card(
+        {"sh", "-c",
+         "set -e; rm -rf \"$1\" && mkdir -p \"$1/roms/ports\" && cp -r \"$2\"/. \"$1/roms/ports/\" && "
+         "cp -r \"$3\" \"$1/roms/ports/PortMaster\" && cp \"$4\" \"$1/roms/ports/PortMaster/gptokeyb\" && "
+         "if [ -n \"$5\" ]; then cp -r \"$5\" \"$1/roms/ports/PortMaster/gptokeyb-src\"; fi; : >\"$6\"",
+         "-", storage, run + "/ports", port.portMaster.empty() ? standIn : port.portMaster, standIn + "/gptokeyb",
+         gptokeybSources, tty},
+        {}, work + "/card");
     ASSERT_EQ(card.waitForExit(milliseconds(20000)), 0) << card.standardError();
 
     game.emplace(std::vector<std::string>{standIn + "/on-handheld", run + "/" + port.emulator + "-static",
@@ -667,7 +666,8 @@ TEST_P(PortLauncherTest, TheLauncherStartsTheGameStartAndTheButtonsStepSelectQui
 
     const std::string launcher = game->standardOutput() + game->standardError();
     // The launcher's own complaints name it and the line.
-    for (const char* fault : {"Argument list too long", "command not found", "Riverstep.sh: line", "on-handheld:"}) {
+    for (const char* fault :
+         {"Argument list too long", "command not found", "Riverstep.sh: line", "gptokeyb still runs"}) {
         EXPECT_EQ(launcher.find(fault), std::string::npos) << "the launcher's output says " << fault << ":\n"
                                                            << launcher;
     }
