@@ -611,8 +611,8 @@ std::vector<PortCase> portCases() {
     return cases;
 }
 
-// gptokeyb taps Start and the face buttons as long as the pad reports them
-// pressed; a quick press lasts about a frame.
+// gptokeyb presses a key for as long as the pad reports its button held; a
+// quick press of a button lasts about a frame.
 constexpr milliseconds GptokeybTap{16};
 // PortMaster's scripts start dozens of programs under emulation before the game.
 constexpr milliseconds LauncherTimeout{90000};
@@ -622,9 +622,11 @@ protected:
     PortLauncherTest() : PlayedGameTest("640x480x16") {}
 
     // A key as gptokeyb sends it for a quick press of a button, then the board
-    // it leads to. The game samples the keys once a tick, and a tap between
-    // two samples is lost: held until the board shows.
-    ::testing::AssertionResult tapFor(const std::string& key, const Board& board) { return pressFor(key, board); }
+    // it leads to.
+    ::testing::AssertionResult tapFor(const std::string& key, const Board& board) {
+        if (!display.tap(key, GptokeybTap)) return ::testing::AssertionFailure() << "xdotool could not tap " << key;
+        return shows(board);
+    }
 };
 
 TEST_P(PortLauncherTest, TheLauncherStartsTheGameStartAndTheButtonsStepSelectQuitsAndPortMasterTakesOver) {
@@ -662,7 +664,8 @@ TEST_P(PortLauncherTest, TheLauncherStartsTheGameStartAndTheButtonsStepSelectQui
     ASSERT_TRUE(tapFor("Control_L", figureAt(0)));
     ASSERT_TRUE(tapFor("Right", figureAt(1)));
     // Select, a hotkey, sends Escape only once it is let go.
-    EXPECT_EQ(quit(), 0) << game->standardError();
+    EXPECT_TRUE(display.tap("Escape", GptokeybTap, GptokeybTap));
+    EXPECT_EQ(game->waitForExit(LauncherTimeout), 0) << game->standardError();
 
     const std::string launcher = game->standardOutput() + game->standardError();
     // The launcher's own complaints name it and the line.
