@@ -85,15 +85,23 @@ for arch in aarch64 armhf; do
     check "riverstep.$arch has no run path" lacks "$dynamic" 'RPATH|RUNPATH'
     check "riverstep.$arch has its program interpreter from glibc" says "$(readelf -l "$game")" \
         'interpreter: /lib/ld-linux-(aarch64\.so\.1|armhf\.so\.3)'
-    for file in "$game" "$library"; do
-        name=${file#"$port"/}
-        file_floor=$(glibc_floor "$file") glibcxx=$(newest "$file" GLIBCXX) cxxabi=$(newest "$file" CXXABI)
-        check "$name asks for glibc $file_floor, at most ${glibcBase[$arch]}" at_most "$file_floor" "${glibcBase[$arch]}"
-        check "$name asks for GLIBCXX $glibcxx, at most $glibcxxBase" at_most "$glibcxx" "$glibcxxBase"
-        check "$name asks for CXXABI $cxxabi, at most $cxxabiBase" at_most "$cxxabi" "$cxxabiBase"
-        floor=$(printf '%s\n%s\n' "$floor" "$file_floor" | sort -V | tail -n1)
-    done
 done
+
+# Every ELF file in the port, whatever its name, held to its architecture's floors.
+while IFS= read -r -d '' file; do
+    [[ $(head -c 4 "$file") == $'\x7fELF' ]] || continue
+    name=${file#"$port"/}
+    case $(readelf -h "$file") in
+        *AArch64*) arch=aarch64 ;;
+        *ARM*) arch=armhf ;;
+        *) check "$name is for aarch64 or armhf" false; continue ;;
+    esac
+    file_floor=$(glibc_floor "$file") glibcxx=$(newest "$file" GLIBCXX) cxxabi=$(newest "$file" CXXABI)
+    check "$name asks for glibc $file_floor, at most ${glibcBase[$arch]}" at_most "$file_floor" "${glibcBase[$arch]}"
+    check "$name asks for GLIBCXX $glibcxx, at most $glibcxxBase" at_most "$glibcxx" "$glibcxxBase"
+    check "$name asks for CXXABI $cxxabi, at most $cxxabiBase" at_most "$cxxabi" "$cxxabiBase"
+    floor=$(printf '%s\n%s\n' "$floor" "$file_floor" | sort -V | tail -n1)
+done < <(find "$port" -type f -print0 | LC_ALL=C sort -z)
 check "port.json names the glibc floor of its games and libraries, $floor" says "$json" "\"min_glibc\": \"$floor\""
 check "the port's README names the same floor" grep -q "glibc $floor or newer" "$port/riverstep.md"
 
