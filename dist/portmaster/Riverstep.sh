@@ -25,9 +25,10 @@ cd "$GAMEDIR" || exit 1
 > "$GAMEDIR/log.txt" && exec > >(tee "$GAMEDIR/log.txt") 2>&1
 
 # sdl12-compat from the port, on the firmware's own SDL 2, C library and C++
-# runtime.
+# runtime. PortMaster's controller mapping is not exported: the game reads the
+# keyboard alone, and PortMaster may make the mapping larger than the kernel
+# allows one environment string, which would stop every program started after.
 export LD_LIBRARY_PATH="$GAMEDIR/libs.${DEVICE_ARCH}:$LD_LIBRARY_PATH"
-export SDL_GAMECONTROLLERCONFIG="$sdl_controllerconfig"
 
 # The game reads the keyboard alone; gptokeyb turns the pad into its keys.
 $GPTOKEYB "riverstep.${DEVICE_ARCH}" -c "$GAMEDIR/riverstep.gptk" &

@@ -170,6 +170,11 @@ bool XDisplay::keyDown(const std::string& key) { return run({"xdotool", "keydown
 
 bool XDisplay::keyUp(const std::string& key) { return run({"xdotool", "keyup", key}, "xdotool"); }
 
+bool XDisplay::tap(const std::string& key, milliseconds held, milliseconds before) {
+    auto seconds = [](milliseconds time) { return std::to_string(static_cast<double>(time.count()) / 1000); };
+    return run({"xdotool", "sleep", seconds(before), "keydown", key, "sleep", seconds(held), "keyup", key}, "xdotool");
+}
+
 std::optional<WindowPlace> XDisplay::window(const std::string& name) {
     if (!run({"xwininfo", "-name", name}, "xwininfo")) return std::nullopt;
     const std::string report = fileText(work + "/xwininfo.out");

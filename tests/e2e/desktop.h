@@ -74,6 +74,10 @@ public:
     // X keysym names: "space", "Return", "Escape".
     bool keyDown(const std::string& key);
     bool keyUp(const std::string& key);
+    // The key pressed and released after `held`, by one xdotool, so that the
+    // tap lasts that long and no longer; a pause of `before` comes first.
+    bool tap(const std::string& key, std::chrono::milliseconds held,
+             std::chrono::milliseconds before = std::chrono::milliseconds(0));
     // The top-level window of that name; nothing while there is none.
     std::optional<WindowPlace> window(const std::string& name);
     // The whole screen as xwd dumps it; nothing if the grab failed.

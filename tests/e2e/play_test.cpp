@@ -13,10 +13,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "display/segments.h"
@@ -242,8 +244,9 @@ protected:
 
     // Waits for the game's window to be shown at the given size; with
     // firstSize, a window first shown at another size fails at once.
-    ::testing::AssertionResult windowShown(int32_t width, int32_t height, WindowPlace& place, bool firstSize = false) {
-        const auto deadline = steady_clock::now() + BoardTimeout;
+    ::testing::AssertionResult windowShown(int32_t width, int32_t height, WindowPlace& place, bool firstSize = false,
+                                           milliseconds timeout = BoardTimeout) {
+        const auto deadline = steady_clock::now() + timeout;
         std::string last = "no window named " + WindowName;
         do {
             if (game && game->waitForExit(milliseconds(0))) {
@@ -574,67 +577,125 @@ INSTANTIATE_TEST_SUITE_P(Screens, HandheldTest, ::testing::ValuesIn(HandheldScre
                          [](const ::testing::TestParamInfo<HandheldScreen>& info) { return info.param.name; });
 
 #ifdef RIVERSTEP_PORT_RUN
-// The PortMaster port as a handheld runs it: its real launcher, unzipped under
-// RIVERSTEP_PORT_RUN/ports, finds a stand-in of PortMaster (portmaster/) where
-// it looks for one and runs the game for the architecture the stand-in names,
-// started by name under qemu-user, on a root of that architecture's libraries
-// that has SDL 2 but no SDL 1.2 (RIVERSTEP_PORT_RUN/root-ARCH): only the
-// port's own library can start it. The keys are those gptokeyb sends for the
-// pad.
-struct PortArch {
-    const char* name;
-    const char* emulator;
+// The PortMaster port as a handheld runs it. For each architecture, a
+// firmware's root (RIVERSTEP_PORT_RUN/firmware-ARCH: Debian's bash and tools
+// and the game's libraries with SDL 2 but no SDL 1.2, so that only the port's
+// own library can start it) runs the port's real launcher by name under
+// qemu-user (portmaster/on-handheld), from the card as the firmware lays it
+// out: /roms/ports holds the unzipped port and PortMaster's folder, where
+// control.txt looks for it. PortMaster's own scripts come from the folder that
+// RIVERSTEP_PORTMASTER names, at each commit there; without it, from the
+// stand-in (portmaster/). gptokeyb is a stand-in that checks the port's key
+// mapping against the names gptokeyb's sources accept; the test types the keys
+// that gptokeyb sends for the pad.
+struct PortCase {
+    std::string name;
+    std::string arch;
+    std::string emulator;
+    std::string portMaster;  // PortMaster-GUI's folder at one commit; empty: the stand-in
 };
 
-void PrintTo(const PortArch& arch, std::ostream* out) { *out << arch.name; }
+void PrintTo(const PortCase& port, std::ostream* out) { *out << port.name; }
 
-const PortArch PortArches[] = {{"aarch64", "qemu-aarch64"}, {"armhf", "qemu-arm"}};
-
-class PortLauncherTest : public PlayedGameTest, public ::testing::WithParamInterface<PortArch> {
-protected:
-    PortLauncherTest() : PlayedGameTest("640x480x16") {}
-};
-
-TEST_P(PortLauncherTest, TheLauncherRunsTheBundledGameReturnStartsStepsWorkEscapeEndsAndPortMasterTakesOver) {
-    const std::string arch = GetParam().name;
-    const std::string run = RIVERSTEP_PORT_RUN, standIn = RIVERSTEP_PORTMASTER_STANDIN;
-    const std::string gameDir = run + "/ports/riverstep", xdg = work + "/xdg", log = work + "/standin.log";
-    ChildProcess copy({"sh", "-c", "rm -rf \"$1\" && mkdir -p \"$1\" && cp -r \"$2\" \"$1/PortMaster\"", "-", xdg, standIn},
-                      {}, work + "/copy");
-    ASSERT_EQ(copy.waitForExit(milliseconds(20000)), 0) << copy.standardError();
-    std::remove(log.c_str());
-    std::remove((gameDir + "/log.txt").c_str());
-
-    game.emplace(std::vector<std::string>{standIn + "/in-emulation", GetParam().emulator, run + "/root-" + arch, "bash",
-                                          run + "/ports/Riverstep.sh"},
-                 std::vector<std::string>{"DISPLAY=" + display.name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
-                                          "XDG_DATA_HOME=" + xdg, "HOME=" + work, "LD_LIBRARY_PATH",
-                                          "RIVERSTEP_STANDIN_LOG=" + log, "RIVERSTEP_STANDIN_DIRECTORY=" + run,
-                                          "RIVERSTEP_STANDIN_ARCH=" + arch},
-                 work + "/launcher");
-    WindowPlace place;
-    ASSERT_TRUE(windowShown(640, 480, place, true));
-    view = {0, 0, 2, false};
-    ASSERT_NO_FATAL_FAILURE(startAndStepFromAttractMode());
-    EXPECT_EQ(quit(), 0) << game->standardError();
-
-    const std::vector<uint8_t> bytes = readFile(log);
-    const std::string ran(bytes.begin(), bytes.end());
-    // gptokeyb runs beside the game, so its line may come before or after the
-    // platform helper's; pm_finish comes last.
-    for (const std::string& line :
-         {std::string("get_controls\n"), "gptokeyb riverstep." + arch + " -c " + gameDir + "/riverstep.gptk\n",
-          "pm_platform_helper " + gameDir + "/riverstep." + arch + " LD_LIBRARY_PATH=" + gameDir + "/libs." + arch +
-              ":\n"}) {
-        EXPECT_NE(ran.find(line), std::string::npos) << "the stand-in logged " << line << "in:\n" << ran;
+std::vector<PortCase> portCases() {
+    const char* shared = getenv("RIVERSTEP_PORTMASTER");
+    std::vector<PortCase> cases;
+    for (const auto& [arch, emulator] : {std::pair{"aarch64", "qemu-aarch64"}, std::pair{"armhf", "qemu-arm"}}) {
+        if (!shared || !*shared) {
+            cases.push_back({std::string(arch) + "_StandIn", arch, emulator, ""});
+            continue;
+        }
+        for (const char* commit : {"aa5e541", "92efe43"}) {
+            cases.push_back({std::string(arch) + "_PortMaster_" + commit, arch, emulator,
+                             std::string(shared) + "/portmaster-gui-" + commit + "/PortMaster"});
+        }
     }
-    EXPECT_TRUE(ran.size() >= 10 && ran.substr(ran.size() - 10) == "pm_finish\n") << "pm_finish ran last:\n" << ran;
-    struct stat status;
-    EXPECT_EQ(stat((gameDir + "/log.txt").c_str(), &status), 0) << "the launcher kept the game's output in log.txt";
+    return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Arches, PortLauncherTest, ::testing::ValuesIn(PortArches),
-                         [](const ::testing::TestParamInfo<PortArch>& info) { return info.param.name; });
+// gptokeyb presses a key for as long as the pad reports its button held; a
+// quick press of a button lasts about a frame.
+constexpr milliseconds GptokeybTap{16};
+// PortMaster's scripts start dozens of programs under emulation before the game.
+constexpr milliseconds LauncherTimeout{90000};
+
+class PortLauncherTest : public PlayedGameTest, public ::testing::WithParamInterface<PortCase> {
+protected:
+    PortLauncherTest() : PlayedGameTest("640x480x16") {}
+
+    // A key as gptokeyb sends it for a quick press of a button, then the board
+    // it leads to.
+    ::testing::AssertionResult tapFor(const std::string& key, const Board& board) {
+        if (!display.tap(key, GptokeybTap)) return ::testing::AssertionFailure() << "xdotool could not tap " << key;
+        return shows(board);
+    }
+};
+
+TEST_P(PortLauncherTest, TheLauncherStartsTheGameStartAndTheButtonsStepSelectQuitsAndPortMasterTakesOver) {
+    const PortCase& port = GetParam();
+    const std::string run = RIVERSTEP_PORT_RUN, standIn = RIVERSTEP_PORTMASTER_STANDIN;
+    const std::string storage = work + "/storage", ports = storage + "/roms/ports", tty = work + "/tty0";
+    if (port.portMaster.empty()) {
+        std::cout << "No RIVERSTEP_PORTMASTER: the launcher runs under the stand-in " << standIn << "\n";
+    }
+    // The card: the port, PortMaster's folder with the stand-in of gptokeyb
+    // and gptokeyb's sources beside it, and an empty console.
+    const std::string gptokeybSources = port.portMaster.empty() ? "" : port.portMaster + "/../../gptokeyb/src";
+    ChildProcess card(
+        {"sh", "-c",
+         "set -e; rm -rf \"$1\" && mkdir -p \"$1/roms/ports\" && cp -r \"$2\"/. \"$1/roms/ports/\" && "
+         "cp -r \"$3\" \"$1/roms/ports/PortMaster\" && cp \"$4\" \"$1/roms/ports/PortMaster/gptokeyb\" && "
+         "if [ -n \"$5\" ]; then cp -r \"$5\" \"$1/roms/ports/PortMaster/gptokeyb-src\"; fi; : >\"$6\"",
+         "-", storage, run + "/ports", port.portMaster.empty() ? standIn : port.portMaster, standIn + "/gptokeyb",
+         gptokeybSources, tty},
+        {}, work + "/card");
+    ASSERT_EQ(card.waitForExit(milliseconds(20000)), 0) << card.standardError();
+
+    game.emplace(std::vector<std::string>{standIn + "/on-handheld", run + "/" + port.emulator + "-static",
+                                          run + "/firmware-" + port.arch, storage, tty, "/roms/ports/Riverstep.sh"},
+                 std::vector<std::string>{"DISPLAY=" + display.name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"},
+                 work + "/launcher");
+    WindowPlace place;
+    ASSERT_TRUE(windowShown(640, 480, place, true, LauncherTimeout));
+    view = {0, 0, 2, false};
+    Board idle{"attract mode: the start marker alone", {StartMarker}, range(0, 109), {}};
+    append(idle.dark, range(130, 155));
+    ASSERT_TRUE(shows(idle));
+    // Start, then the d-pad's left and right.
+    ASSERT_TRUE(tapFor("Return", levelBoard("level 0's board", ZeroBars, 3)));
+    ASSERT_TRUE(tapFor("Control_L", figureAt(0)));
+    ASSERT_TRUE(tapFor("Right", figureAt(1)));
+    // Select, a hotkey, sends Escape only once it is let go.
+    EXPECT_TRUE(display.tap("Escape", GptokeybTap, GptokeybTap));
+    EXPECT_EQ(game->waitForExit(LauncherTimeout), 0) << game->standardError();
+
+    const std::string launcher = game->standardOutput() + game->standardError();
+    // The launcher's own complaints name it and the line.
+    for (const char* fault :
+         {"Argument list too long", "command not found", "Riverstep.sh: line", "gptokeyb still runs"}) {
+        EXPECT_EQ(launcher.find(fault), std::string::npos) << "the launcher's output says " << fault << ":\n"
+                                                           << launcher;
+    }
+    const std::vector<uint8_t> logged = readFile(ports + "/PortMaster/gptokeyb.log");
+    const std::string gptokeyb(logged.begin(), logged.end());
+    EXPECT_EQ(gptokeyb.rfind("gptokeyb -1 riverstep." + port.arch + " -c /roms/ports/riverstep/riverstep.gptk\n", 0), 0)
+        << "the launcher started gptokeyb for its game, by the architecture PortMaster found:\n"
+        << gptokeyb;
+    if (port.portMaster.empty()) {
+        EXPECT_NE(gptokeyb.find("gptk: not checked"), std::string::npos) << gptokeyb;
+    } else {
+        EXPECT_EQ(gptokeyb.find("gptk: n"), std::string::npos) << "every line of the key mapping is gptokeyb's:\n"
+                                                               << gptokeyb;
+        EXPECT_NE(gptokeyb.find("gptk: known: back = esc\n"), std::string::npos) << gptokeyb;
+    }
+    const std::vector<uint8_t> console = readFile(tty);
+    EXPECT_EQ(std::string(console.begin(), console.end()), "\033c") << "pm_finish reset the console, its last act";
+    struct stat status;
+    EXPECT_EQ(stat((ports + "/riverstep/log.txt").c_str(), &status), 0) << "the launcher kept the game's output";
+}
+
+INSTANTIATE_TEST_SUITE_P(Handhelds, PortLauncherTest, ::testing::ValuesIn(portCases()),
+                         [](const ::testing::TestParamInfo<PortCase>& info) { return info.param.name; });
 #endif
 
 }  // namespace

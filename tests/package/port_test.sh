@@ -1,32 +1,40 @@
 #!/usr/bin/env bash
-# The PortMaster port as tools/make-port makes it: the zip holds what
-# PortMaster requires under its names, and each game in it is a dynamically
-# linked program for its architecture that asks only for the bundled SDL 1.2
-# and the firmware's glibc, C++ runtime and libgcc, with no run path, and
-# whose glibc floor is the one port.json names.
-# Usage: port_test.sh <zip> <source folder of the port (dist/portmaster)>
+# The PortMaster port as tools/make-port makes it, the zip that PortMaster
+# installs and the folder for PortMaster's port repository: both keep
+# PortMaster's packaging rules (portmaster_rules.py); the zip holds what the
+# folder does, and each game in it is a dynamically linked program for its
+# architecture that asks only for the bundled SDL 1.2 and the firmware's
+# glibc, C++ runtime and libgcc, with no run path; every ELF file in it asks
+# for no newer glibc than its architecture's first version and no newer C++
+# runtime than GCC 9's, and port.json names the newest glibc they ask for.
+# Usage: port_test.sh <zip> <source folder of the port (dist/portmaster)> <submission folder (ports/riverstep)>
 set -euo pipefail
-zip=$1 source=$2
+zip=$1 source=$2 submission=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 . "$(dirname "$0")/../support/checks.sh"
 says() { grep -Eq "$2" <<<"$1"; }
 lacks() { ! grep -Eq "$2" <<<"$1"; }
-# Width and height from a PNG's IHDR chunk, as "W H".
-png_size() {
-    [[ $(head -c 8 "$1" | od -An -tx1 | tr -d ' \n') == 89504e470d0a1a0a ]] || return 1
-    od -An -tu1 -j16 -N8 "$1" | awk '{ print $1*16777216 + $2*65536 + $3*256 + $4, $5*16777216 + $6*65536 + $7*256 + $8 }'
+# The newest version of a kind (GLIBC, GLIBCXX, CXXABI) among a file's
+# version needs; 0 when it asks for none.
+newest() {
+    { echo 0; readelf -V --wide "$1" | grep -o "Name: $2_[0-9.]*" | sed "s/Name: $2_//" || true; } | sort -V | tail -n1
 }
-# The newest GLIBC_ version among a file's version needs.
-glibc_floor() { readelf -V --wide "$1" | grep -o 'Name: GLIBC_[0-9.]*' | sed 's/Name: GLIBC_//' | sort -V | tail -n1; }
+glibc_floor() { newest "$1" GLIBC; }
+# Whether version $1 is at or below $2.
+at_most() { [[ $(printf '%s\n%s\n' "$1" "$2" | sort -V | tail -n1) == "$2" ]]; }
+# What the firmwares' runtimes are held to: glibc at each architecture's first
+# version, which every glibc for it offers, and the C++ runtime of GCC 9.
+declare -A glibcBase=([aarch64]=2.17 [armhf]=2.4)
+glibcxxBase=3.4.26 cxxabiBase=1.3.12
 
 echo "port: $(basename "$zip"), $(stat -c %s "$zip") bytes"
 files=$(unzip -Z1 "$zip" | grep -v '/$' | LC_ALL=C sort | tr '\n' ' ')
-expected="Riverstep.sh riverstep/README.md riverstep/gameinfo.xml riverstep/libs.aarch64/libSDL-1.2.so.0 \
+expected="Riverstep.sh riverstep/gameinfo.xml riverstep/libs.aarch64/libSDL-1.2.so.0 \
 riverstep/libs.armhf/libSDL-1.2.so.0 riverstep/licenses/LICENSE riverstep/licenses/sdl12-compat.txt \
 riverstep/port.json riverstep/riverstep.aarch64 riverstep/riverstep.armhf riverstep/riverstep.gptk \
-riverstep/screenshot.png "
+riverstep/riverstep.md riverstep/screenshot.png "
 check "the zip holds the launcher and the port's folder, nothing else (it holds: $files)" test "$files" = "$expected"
 
 mkdir "$work/ports"
@@ -34,26 +42,19 @@ unzip -q "$zip" -d "$work/ports"
 port=$work/ports/riverstep
 json=$(cat "$port/port.json")
 
-# PortMaster's naming: a lowercase port folder of letters, digits, '.' and
-# '_', a launcher whose name starts with a capital and ends in .sh, and
-# port.json naming both and the zip.
-check "the port's folder name is PortMaster's kind of name" grep -Eqx '[a-z0-9][a-z0-9._]*' <<<"riverstep"
-check "the launcher is named with a capital and .sh" grep -Eqx '[A-Z][A-Za-z0-9 ._-]*\.sh' <<<"Riverstep.sh"
-check "the launcher is executable once unpacked" test -x "$work/ports/Riverstep.sh"
+for form in zip submission; do
+    target=$zip
+    [[ $form == submission ]] && target=$submission
+    rules=$("$(dirname "$0")/portmaster_rules.py" "$form" "$target" 2>&1) || true
+    sed "s/^/$form: /" <<<"$rules" | grep -v '^[a-z]*: ok: ' || true
+    check "the $form keeps PortMaster's packaging rules" lacks "$rules" '^FAILED|Traceback'
+done
 check "the launcher is the one in the source tree" cmp "$source/Riverstep.sh" "$work/ports/Riverstep.sh"
-check "port.json names the zip" says "$json" '"name": "riverstep.zip"'
-check "port.json lists the launcher and the folder as its items" \
-    says "$(tr -d ' \n' <<<"$json")" '"items":\["Riverstep.sh","riverstep"\]'
-check "port.json names both architectures" says "$(tr -d ' \n' <<<"$json")" '"arch":\["aarch64","armhf"\]'
-check "port.json says it is ready to run" says "$json" '"rtr": true'
-check "port.json has a title" says "$json" '"title": "Riverstep"'
-check "gameinfo.xml starts the launcher" grep -q '<path>./Riverstep.sh</path>' "$port/gameinfo.xml"
 check "the key mapping is the one in the source tree" cmp "$source/riverstep.gptk" "$port/riverstep.gptk"
-read -r width height < <(png_size "$port/screenshot.png" || echo "0 0")
-check "the screenshot is a PNG of at least 640x480 (it is ${width}x${height})" \
-    test "$width" -ge 640 -a "$height" -ge 480
-check "the game's licence is there" grep -q 'MIT License' "$port/licenses/LICENSE"
-check "sdl12-compat's licence is there" grep -qi 'zlib' "$port/licenses/sdl12-compat.txt"
+check "the submission's README is the zip's" cmp "$submission/README.md" "$port/riverstep.md"
+check "the submission's port.json is the zip's" cmp "$submission/port.json" "$port/port.json"
+check "the submission's game folder is the zip's" diff -r "$submission/riverstep" "$port" -x riverstep.md \
+    -x port.json -x gameinfo.xml -x screenshot.png
 
 floor=0
 for arch in aarch64 armhf; do
@@ -79,19 +80,30 @@ for arch in aarch64 armhf; do
         test "$needed" = "libSDL-1.2.so.0 libc.so.6 libgcc_s.so.1 libstdc++.so.6 "
     check "libSDL-1.2.so.0 for $arch asks for glibc alone (it asks for: $lib_needed)" \
         grep -Eqx '((ld-linux[a-z0-9-]*|lib(c|dl|m|pthread))\.so\.[0-9]+ )+' <<<"$lib_needed"
+    check "libSDL-1.2.so.0 for $arch loads libdl.so.2, where an older glibc keeps dlopen" \
+        grep -qw 'libdl\.so\.2' <<<"$lib_needed"
     check "riverstep.$arch has no run path" lacks "$dynamic" 'RPATH|RUNPATH'
     check "riverstep.$arch has its program interpreter from glibc" says "$(readelf -l "$game")" \
         'interpreter: /lib/ld-linux-(aarch64\.so\.1|armhf\.so\.3)'
-    echo "libstdc++ floor of riverstep.$arch: $(readelf -V --wide "$game" | grep -o 'Name: GLIBCXX_[0-9.]*' |
-        sed 's/Name: //' | sort -V | tail -n1)"
-    for file in "$game" "$library"; do
-        file_floor=$(glibc_floor "$file")
-        echo "glibc floor of ${file#"$port"/}: $file_floor"
-        floor=$(printf '%s\n%s\n' "$floor" "$file_floor" | sort -V | tail -n1)
-    done
 done
+
+# Every ELF file in the port, whatever its name, held to its architecture's floors.
+while IFS= read -r -d '' file; do
+    [[ $(head -c 4 "$file") == $'\x7fELF' ]] || continue
+    name=${file#"$port"/}
+    case $(readelf -h "$file") in
+        *AArch64*) arch=aarch64 ;;
+        *ARM*) arch=armhf ;;
+        *) check "$name is for aarch64 or armhf" false; continue ;;
+    esac
+    file_floor=$(glibc_floor "$file") glibcxx=$(newest "$file" GLIBCXX) cxxabi=$(newest "$file" CXXABI)
+    check "$name asks for glibc $file_floor, at most ${glibcBase[$arch]}" at_most "$file_floor" "${glibcBase[$arch]}"
+    check "$name asks for GLIBCXX $glibcxx, at most $glibcxxBase" at_most "$glibcxx" "$glibcxxBase"
+    check "$name asks for CXXABI $cxxabi, at most $cxxabiBase" at_most "$cxxabi" "$cxxabiBase"
+    floor=$(printf '%s\n%s\n' "$floor" "$file_floor" | sort -V | tail -n1)
+done < <(find "$port" -type f -print0 | LC_ALL=C sort -z)
 check "port.json names the glibc floor of its games and libraries, $floor" says "$json" "\"min_glibc\": \"$floor\""
-check "the port's README names the same floor" grep -q "glibc $floor or newer" "$port/README.md"
+check "the port's README names the same floor" grep -q "glibc $floor or newer" "$port/riverstep.md"
 
 if ((failures > 0)); then
     echo "--- port.json:"
