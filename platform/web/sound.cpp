@@ -155,12 +155,13 @@ EM_JS(void, postNoteChange, (int change, int startFrequency, int endFrequency, i
 
 // For the page's tests and measurements: Module.soundCounters() answers a
 // promise of the synthesiser's 128-sample buffers rendered since start, how
-// many of them held any sound, which path plays them, and on the worklet's
-// the context's rate and latencies and when the notes that began on silence
-// since the last answer reach the speaker, as the browser reckons it
-// (getOutputTimestamp), in the page's performance.now() milliseconds. A
-// worklet that does not answer at once (a suspended context's may not) is
-// taken at its last word.
+// many of them held any sound, and which path plays them. A worklet that does
+// not answer at once (a suspended context's may not) is taken at its last
+// word. Module.soundTimes() answers, on the worklet's path, when the notes
+// that began on silence since the last call reach the speaker as the browser
+// reckons it (getOutputTimestamp), in the page's performance.now()
+// milliseconds, with the context's rate and latencies: Firefox asks its audio
+// thread for those and waits, so only the measurements ask.
 EM_JS(void, offerSoundCounters, (), {
     Module['soundCounters'] = function() {
         var audio = Module['webAudio'];
@@ -169,14 +170,8 @@ EM_JS(void, offerSoundCounters, (), {
                                     sounding: Module['_webSoundingBuffers']()});
         }
         var answer = function() {
-            var context = audio.context;
-            var stamp = context.getOutputTimestamp ? context.getOutputTimestamp() : null;
-            var heard = audio.heard.splice(0).map(function(time) {
-                return stamp ? stamp.performanceTime + (time - stamp.contextTime) * 1000 : NaN;
-            });
             return {path: audio.node ? 'worklet' : 'starting', buffers: audio.last.buffers,
-                    sounding: audio.last.sounding, heard: heard, rate: context.sampleRate,
-                    baseLatency: context.baseLatency, outputLatency: context.outputLatency};
+                    sounding: audio.last.sounding};
         };
         if (!audio.node) return Promise.resolve(answer());
         return new Promise(function(resolve) {
@@ -189,6 +184,20 @@ EM_JS(void, offerSoundCounters, (), {
             audio.answers.push(finish);
             setTimeout(finish, 300);
             audio.node.port.postMessage(['report']);
+        });
+    };
+    Module['soundTimes'] = function() {
+        return Module['soundCounters']().then(function() {
+            var audio = Module['webAudio'];
+            if (!audio) return {heard: []};
+            var context = audio.context;
+            var stamp = context.getOutputTimestamp();
+            return {
+                heard: audio.heard.splice(0).map(function(time) {
+                    return stamp.performanceTime + (time - stamp.contextTime) * 1000;
+                }),
+                rate: context.sampleRate, baseLatency: context.baseLatency, outputLatency: context.outputLatency
+            };
         });
     };
 });

@@ -129,7 +129,7 @@ function recordKeysAndSound() {
 // The notes heard since the last call, by the game's own record (the worklet)
 // or the page's (SDL's path), and the context's latencies.
 const heardSince = (page) => page.evaluate(async () => {
-  const sound = Module.soundCounters ? await Module.soundCounters() : { path: 'sdl', heard: [] };
+  const sound = Module.soundCounters ? { ...(await Module.soundCounters()), ...(await Module.soundTimes()) } : { path: 'sdl', heard: [] };
   const context = Module.webAudio?.context ?? SDL.audioContext;
   return {
     path: sound.path, heard: [...(sound.heard ?? []), ...sdlHeard.splice(0)], keys: keyTimes.splice(0),
