@@ -75,14 +75,17 @@ EM_JS(void, followThePlayer, (int worklet), {
     ['keydown', 'pointerdown', 'pointerup', 'touchend', 'click'].forEach(function(type) {
         document.addEventListener(type, resume, true);
     });
+    // A context that has not started yet is suspended too, so that it does
+    // not start while hidden; on return it asks to run, which the browser
+    // grants at once or with the player's first key.
     var suspendedWhileHidden = false;
     document.addEventListener('visibilitychange', function() {
-        if (document.hidden && context.state == 'running') {
+        if (document.hidden && context.state != 'closed') {
             suspendedWhileHidden = true;
             context.suspend();
-        } else if (!document.hidden && suspendedWhileHidden) {
+        } else if (!document.hidden && suspendedWhileHidden && context.state != 'closed') {
             suspendedWhileHidden = false;
-            context.resume();
+            context.resume().catch(function() {});
         }
     });
 });

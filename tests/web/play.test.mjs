@@ -236,7 +236,7 @@ for (const name of EngineNames) {
           const jingle = await counters(page);
           assert.equal(jingle.path, row.path, `${row.what}: the path taken`);
           if (row.path === 'worklet') {
-            t.diagnostic(`the worklet's context runs at ${(await page.evaluate(() => Module.soundCounters())).rate} Hz`);
+            t.diagnostic(`the worklet's context runs at ${await page.evaluate(() => Module.webAudio.context.sampleRate)} Hz`);
             // The main thread blocked for a quarter of a second, 43 of the
             // synthesiser's buffers: the jingle plays on regardless.
             await page.evaluate(() => {
@@ -384,9 +384,12 @@ for (const name of EngineNames) {
         await waitForBoard(page, idle);
         await setHidden(page, true);
         await sleep(200);
-        const hidden = await counters(page);
+        const { ticks, buffers, sounding } = await counters(page);
+        const hidden = { ticks, buffers, sounding };
         await sleep(500);
-        assert.deepEqual(await counters(page), hidden, 'no ticks and no audio buffers while hidden');
+        const now = await counters(page);
+        assert.deepEqual({ ticks: now.ticks, buffers: now.buffers, sounding: now.sounding }, hidden,
+                         'no ticks and no audio buffers while hidden');
         await setHidden(page, false);
         await waitFor('the game and the audio to go on', async () => {
           const now = await counters(page);
