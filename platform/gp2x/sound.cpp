@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "machine/audio.h"
 #include "sound/notes.h"
 #include "sound/synth.h"
 
@@ -96,9 +97,9 @@ bool soundOpen() {
 void soundPump() {
     if (device < 0 || !flush()) return;
     for (uint32_t wanted = buffersWanted(); wanted > 0; --wanted) {
-        // The callback expects a buffer of silence, as SDL hands it one.
+        // The synthesiser expects a buffer of silence, as SDL hands it one.
         memset(buffer, 0, sizeof buffer);
-        audioCallback(nullptr, buffer, BufferBytes);
+        renderNotes(noteQueue, buffer, BufferBytes);
         rendered += AudioBufferSamples;
         unwritten = BufferBytes;
         if (!flush()) return;
@@ -106,3 +107,8 @@ void soundPump() {
 }
 
 uint32_t soundSamplesRendered() { return rendered; }
+
+void audioOpen() {
+    prepareSynth();
+    soundOpen();
+}

@@ -6,9 +6,10 @@
 #pragma once
 #include <cstdint>
 
-// Start-up, last: opens the sound device and asks for that format in
-// fragments of one buffer. False, and the game plays silently, when it cannot
-// be opened or will not take that format.
+// Opens the sound device and asks for that format in fragments of one buffer.
+// False, and the game plays silently, when it cannot be opened or will not
+// take that format. Start-up opens it through the sound seam (audioOpen,
+// machine/audio.h), which prepares the synthesiser first.
 bool soundOpen();
 // From the loop's wait: renders and writes every buffer the device has room
 // for; a file or pipe standing in for the device takes every buffer due by

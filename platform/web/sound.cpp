@@ -23,6 +23,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "machine/audio.h"
+#include "sound/audio_device.h"
 #include "sound/notes.h"
 #include "sound/synth.h"
 
@@ -219,7 +221,7 @@ void openSdlAudio() {
 
 }  // namespace
 
-void openWebAudio() {
+void audioOpen() {
     offerSoundCounters();
     if (startWorklet()) {
         handOverNoteChange = handOver;

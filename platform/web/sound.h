@@ -4,16 +4,16 @@
 #pragma once
 #include <cstdint>
 
-// Start-up, after the face. With AudioWorklet: an AudioContext (at 22050 Hz
-// where the browser allows it), the synthesiser's own module in a worklet,
-// and every change the game makes to the note queue handed to it as the tick
-// runs. Otherwise, or if the worklet cannot start: the game's audio format
-// (22050 Hz signed 16-bit mono) opened in buffers of 1024 samples, each
-// rendered as eight of the synthesiser's 128-sample buffers. Either way the
-// browser keeps the sound suspended until the first key, click or touch on
-// the page, and the sound pauses while the tab is hidden. Without Web Audio
-// the game plays on silently.
-void openWebAudio();
+// The sound seam (audioOpen, machine/audio.h), after the face. With
+// AudioWorklet: an AudioContext (at 22050 Hz where the browser allows it),
+// the synthesiser's own module in a worklet, and every change the game makes
+// to the note queue handed to it as the tick runs. Otherwise, or if the
+// worklet cannot start: the game's audio format (22050 Hz signed 16-bit mono)
+// opened in buffers of 1024 samples, each rendered as eight of the
+// synthesiser's 128-sample buffers. Either way the browser keeps the sound
+// suspended until the first key, click or touch on the page, and the sound
+// pauses while the tab is hidden. Without Web Audio the game plays on
+// silently.
 
 extern "C" {
 // For the page and its tests, on SDL's path: the synthesiser's 128-sample

@@ -16,9 +16,9 @@
 
 #include "display/picture.h"
 #include "input/input.h"
+#include "machine/pad.h"
+#include "machine/screen.h"
 #include "platform/gp2x/sound.h"
-#include "platform/pad.h"
-#include "platform/screen.h"
 #include "sound/notes.h"
 #include "sound/synth.h"
 
@@ -176,7 +176,7 @@ std::vector<uint8_t> rendered(const NoteQueue& notes, int32_t start, size_t byte
     periodStart = start;
     std::vector<uint8_t> samples(bytes, 0);
     for (size_t at = 0; at < bytes; at += AudioBufferSamples * 2) {
-        audioCallback(nullptr, samples.data() + at, AudioBufferSamples * 2);
+        renderNotes(noteQueue, samples.data() + at, AudioBufferSamples * 2);
     }
     return samples;
 }

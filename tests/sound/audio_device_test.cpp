@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "sound/audio_device.h"
 #include "sound/notes.h"
 #include "sound/synth.h"
 #include "tests/support/sound.h"

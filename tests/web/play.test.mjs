@@ -246,11 +246,14 @@ for (const name of EngineNames) {
             const sounded = (await counters(page)).sounding - jingle.sounding;
             assert.ok(sounded >= 20, `${row.what}: ${sounded} buffers sounded while the main thread was busy`);
           }
-          // The jingle over, a level with nothing on it is silent, and a step is heard.
-          await sleep(1500);
-          const standing = (await counters(page)).sounding;
-          await sleep(300);
-          assert.equal((await counters(page)).sounding, standing, `${row.what}: silence while standing`);
+          // The jingle over, a level with nothing on it falls silent, and a step is heard.
+          let standing;
+          await waitFor(`${row.what}: silence while standing`, async () => {
+            const before = (await counters(page)).sounding;
+            await sleep(300);
+            standing = (await counters(page)).sounding;
+            return standing === before;
+          });
           await pressFor(page.key('Space'), page, figureAt(0));
           await waitFor(`${row.what}: the step's note`, async () => (await counters(page)).sounding > standing);
         });
