@@ -123,11 +123,19 @@ EM_JS(int, startWorklet, (), {
         context.close();
         Module['_webFallBackToSdlAudio']();
     };
-    var synth = fetch('synth.wasm').then(function(response) {
-        if (!response.ok) throw new Error('synth.wasm: HTTP ' + response.status);
-        return response.arrayBuffer();
+    var load = function() {
+        var synth = fetch('synth.wasm').then(function(response) {
+            if (!response.ok) throw new Error('synth.wasm: HTTP ' + response.status);
+            return response.arrayBuffer();
+        });
+        return Promise.all([synth, context.audioWorklet.addModule('synth-worklet.js')]);
+    };
+    // After the page's load event, which the worklet's script would otherwise
+    // hold back in some engines: the self-test's second has nothing to play.
+    var loaded = document.readyState == 'complete' ? load() : new Promise(function(resolve) {
+        window.addEventListener('load', function() { resolve(load()); }, {once: true});
     });
-    Promise.all([synth, context.audioWorklet.addModule('synth-worklet.js')]).then(function(loaded) {
+    loaded.then(function(loaded) {
         if (Module['webAudio'] !== audio) return;
         var node = new AudioWorkletNode(context, 'riverstep-synth', {
             numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [1],
@@ -165,8 +173,8 @@ EM_JS(void, postNoteChange, (int change, int startFrequency, int endFrequency, i
 // word. Module.soundTimes() answers, on the worklet's path, when the notes
 // that began on silence since the last call reach the speaker as the browser
 // reckons it (getOutputTimestamp), in the page's performance.now()
-// milliseconds, with the context's rate and latencies: Firefox asks its audio
-// thread for those and waits, so only the measurements ask.
+// milliseconds; only the measurements ask, since Firefox waits on its audio
+// thread for the context's clock and latencies.
 EM_JS(void, offerSoundCounters, (), {
     Module['soundCounters'] = function() {
         var audio = Module['webAudio'];
@@ -200,8 +208,7 @@ EM_JS(void, offerSoundCounters, (), {
             return {
                 heard: audio.heard.splice(0).map(function(time) {
                     return stamp.performanceTime + (time - stamp.contextTime) * 1000;
-                }),
-                rate: context.sampleRate, baseLatency: context.baseLatency, outputLatency: context.outputLatency
+                })
             };
         });
     };

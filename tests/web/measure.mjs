@@ -127,14 +127,17 @@ function recordKeysAndSound() {
 }
 
 // The notes heard since the last call, by the game's own record (the worklet)
-// or the page's (SDL's path), and the context's latencies.
+// or the page's (SDL's path).
 const heardSince = (page) => page.evaluate(async () => {
   const sound = Module.soundCounters ? { ...(await Module.soundCounters()), ...(await Module.soundTimes()) } : { path: 'sdl', heard: [] };
+  return { path: sound.path, heard: [...(sound.heard ?? []), ...sdlHeard.splice(0)], keys: keyTimes.splice(0) };
+});
+
+// The context's rate and latencies, asked once at the end: Firefox waits on
+// its audio thread for them.
+const contextLatencies = (page) => page.evaluate(() => {
   const context = Module.webAudio?.context ?? SDL.audioContext;
-  return {
-    path: sound.path, heard: [...(sound.heard ?? []), ...sdlHeard.splice(0)], keys: keyTimes.splice(0),
-    rate: context.sampleRate, base: context.baseLatency, output: context.outputLatency,
-  };
+  return { rate: context.sampleRate, base: context.baseLatency, output: context.outputLatency };
 });
 
 const percentile = (sorted, p) => sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))];
@@ -165,6 +168,7 @@ async function keyToSound(engine, url) {
       }
       await pressFor(page.key('Escape'), page, idle).catch(() => {});
     }
+    latest = { ...latest, ...(await contextLatencies(page)) };
   } finally {
     await page.close();
   }
