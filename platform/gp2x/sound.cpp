@@ -18,9 +18,7 @@
 namespace {
 
 constexpr int BufferBytes = AudioBufferSamples * 2;
-// The device holds this many buffers (46 ms): room for a catch-up batch of
-// ticks to run before it runs dry. A stand-in is kept as far ahead.
-constexpr int Fragments = 8;
+constexpr int Fragments = SoundFragments;
 constexpr int FragmentSizeLog2 = 8;  // 256 bytes: one buffer
 static_assert(1 << FragmentSizeLog2 == BufferBytes);
 

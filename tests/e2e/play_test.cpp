@@ -390,17 +390,19 @@ TEST_F(PlayedGameTest, FromPowerOnThroughLevelZeroToLevelOneThenQuit) {
     const std::vector<uint8_t> bytes = readFile(audioFile);
     const size_t start = firstSoundingBuffer(bytes);
     ASSERT_LT(start, bytes.size()) << "the start jingle sounded";
-    if (onCompatibilityLibrary()) GTEST_SKIP() << "the SDL 1.2 compatibility library converts the sound for SDL 2";
     ASSERT_EQ(periodStart, 0) << "nothing has sounded in the test itself";
     const std::vector<int16_t> jingle = renderStartJingle();
     // 50 frames of two sweeps; a falling sweep loses a few samples wherever a
     // longer period follows one that ended a buffer.
     ASSERT_GT(jingle.size(), 49u * SamplesPerFrame);
-    ASSERT_GE(bytes.size(), start + 2 * jingle.size()) << "the recording holds the whole jingle";
-    for (size_t i = 0; i < jingle.size(); ++i) {
+    // On SDL 2 each sample is written twice, at twice the rate, and the disk
+    // driver records in stereo.
+    const size_t copies = onCompatibilityLibrary() ? 4 : 1;
+    ASSERT_GE(bytes.size(), start + 2 * copies * jingle.size()) << "the recording holds the whole jingle";
+    for (size_t i = 0; i < copies * jingle.size(); ++i) {
         const int16_t recorded = static_cast<int16_t>(bytes[start + 2 * i] | bytes[start + 2 * i + 1] << 8);
-        ASSERT_EQ(recorded, jingle[i]) << "sample " << i << " of the jingle, byte " << start + 2 * i
-                                       << " of the recording";
+        ASSERT_EQ(recorded, jingle[i / copies]) << "sample " << i / copies << " of the jingle, byte " << start + 2 * i
+                                                << " of the recording";
     }
 }
 

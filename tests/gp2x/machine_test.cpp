@@ -199,14 +199,15 @@ TEST_F(Gp2xMachineTest, TheSoundWritesTheSynthesisersBuffersKeptAFewAheadOfTheCl
     const uint32_t opened = SDL_GetTicks();
     soundPump();
     const uint32_t ahead = soundSamplesRendered();
-    EXPECT_GE(ahead, 8u * AudioBufferSamples) << "eight buffers ahead from the start";
+    EXPECT_GE(ahead, uint32_t{SoundFragments} * AudioBufferSamples) << "the device's buffers ahead from the start";
     SDL_Delay(150);
     soundPump();
     const uint32_t elapsed = SDL_GetTicks() - opened;
     const uint32_t total = soundSamplesRendered();
     EXPECT_EQ(total % AudioBufferSamples, 0u) << "whole buffers";
     EXPECT_GE(total, 150u * SampleRate / 1000) << "every sample due by the clock";
-    EXPECT_LE(total, elapsed * SampleRate / 1000 + 9 * AudioBufferSamples) << "and no more than a few buffers ahead";
+    EXPECT_LE(total, elapsed * SampleRate / 1000 + (SoundFragments + 1) * AudioBufferSamples)
+        << "and no more than the device's buffers ahead";
 
     const std::vector<uint8_t> written = readAll(RIVERSTEP_GP2X_DSP);
     ASSERT_EQ(written.size(), total * 2u) << "signed 16-bit mono: two bytes a sample";
