@@ -29,6 +29,13 @@ struct NoteQueue {
 
 extern NoteQueue noteQueue;
 
+// A machine whose synthesiser runs apart from the game, with a queue of its
+// own (the page's audio worklet), takes each change to the queue here as the
+// game makes it, instead of noteQueue; the far queue keeps the same rules.
+// Null elsewhere; set at start-up, or once when the machine's audio starts.
+enum class NoteChange : int32_t { Queue, Drop, Clear };
+extern void (*handOverNoteChange)(NoteChange change, const Note& note);
+
 // Appends a note; a full queue loses the new note. Frequencies 1..5512 Hz,
 // lengthFrames at least 1.
 void queueNote(int32_t startFrequency, int32_t endFrequency, int32_t volume, int32_t lengthFrames,

@@ -128,8 +128,10 @@ EMSCRIPTEN_KEEPALIVE void webWake() {
 
 int main() {
     openFace();
-    faceShownAt = readClock();
     audioOpen();
+    // The self-test's second counts from here: the browser shows the face only
+    // once start-up returns, and an engine may take a while to open its audio.
+    faceShownAt = readClock();
     // The first call comes with the next animation frame; each call then sets
     // the timer for the next.
     emscripten_set_main_loop(frame, 0, 0);

@@ -1,9 +1,21 @@
-// The browser's audio device. Every buffer handed to the browser costs the
-// page work on its main thread, so the web asks for buffers of eight of the
-// synthesiser's 128-sample buffers (1024 samples, 46 ms) and renders them one
-// slice after another: the samples are the same as from 128-sample callbacks. SDL's emulation hands the callback
-// last time's buffer rather than silence, so each buffer is cleared before the
-// synthesiser writes. Main thread only, like everything on the page.
+// The browser's audio, by one of two paths.
+//
+// The worklet: where the browser has AudioWorklet, the game's synthesiser
+// runs on the browser's audio thread as a WebAssembly module of its own
+// (platform/web/worklet/, played by page/synth-worklet.js), and the game's
+// changes to the note queue are posted to it as each tick makes them. The
+// main thread renders nothing, a note sounds at the audio thread's next
+// 128-sample quantum, and a main thread late by some ticks delays only the
+// notes it has not yet queued: what is queued plays out.
+//
+// SDL's emulation otherwise (an insecure page, an old browser): buffers of
+// eight of the synthesiser's 128-sample buffers (1024 samples, 46 ms), each
+// rendered on the main thread one slice after another, so the samples are
+// the same as from 128-sample callbacks. It hands the callback last time's
+// buffer rather than silence, so each buffer is cleared before the
+// synthesiser writes.
+//
+// Main thread only, like everything on the page.
 #include "platform/web/sound.h"
 
 #include <emscripten.h>
@@ -49,46 +61,190 @@ void slicedAudioCallback(void* userdata, uint8_t* stream, int lenBytes) {
 EM_JS(void, feedFromTheLoopOnly, (), {
     SDL.audio.caller = function() {};
 });
-// clang-format on
 
 // Browsers start an AudioContext suspended until the player does something.
-// SDL resumes it on a key, a mouse button or a touch's start; a touch only
-// counts as the player's doing once it ends, so its end and a click resume it
-// too. A hidden tab runs no ticks; its sound is suspended with it and goes on
-// when the tab shows again. (SDL_PauseAudio
-// would not do: the emulation calls the callback all the same and drops what
-// it writes, so the notes would be used up unheard.)
-// clang-format off
-EM_JS(void, followThePlayer, (), {
-    var context = SDL.audioContext;
+// A key, a mouse button or a touch's start resumes it; a touch only counts as
+// the player's doing once it ends, so its end and a click resume it too. A
+// hidden tab runs no ticks; its sound is suspended with it and goes on when
+// the tab shows again. (SDL_PauseAudio would not do on SDL's path: the
+// emulation calls the callback all the same and drops what it writes, so the
+// notes would be used up unheard.)
+EM_JS(void, followThePlayer, (int worklet), {
+    var context = worklet ? Module['webAudio'].context : SDL.audioContext;
     var resume = function() {
         if (context.state == 'suspended' && !document.hidden) context.resume();
     };
     ['keydown', 'pointerdown', 'pointerup', 'touchend', 'click'].forEach(function(type) {
         document.addEventListener(type, resume, true);
     });
+    // A context that has not started yet is suspended too, so that it does
+    // not start while hidden; on return it asks to run, which the browser
+    // grants at once or with the player's first key.
     var suspendedWhileHidden = false;
     document.addEventListener('visibilitychange', function() {
-        if (document.hidden && context.state == 'running') {
+        if (document.hidden && context.state != 'closed') {
             suspendedWhileHidden = true;
             context.suspend();
-        } else if (!document.hidden && suspendedWhileHidden) {
+        } else if (!document.hidden && suspendedWhileHidden && context.state != 'closed') {
             suspendedWhileHidden = false;
-            context.resume();
+            context.resume().catch(function() {});
         }
     });
 });
+
+// Starts the worklet's path where the browser has AudioWorklet (only secure
+// pages have it: https or this machine): an AudioContext at the synthesiser's
+// rate where the browser allows one (else at its own, which the worklet
+// plays the samples at exactly), the worklet's script, and the synthesiser's
+// module handed to it as bytes, so that no browser needs to send a compiled
+// module between threads. Notes posted before the worklet runs wait in order.
+// Anything refused on the way falls back to SDL's path. False when there is
+// no AudioWorklet at all.
+EM_JS(int, startWorklet, (), {
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context || typeof AudioWorkletNode != 'function' || !('audioWorklet' in Context.prototype)) return 0;
+    var context;
+    try {
+        context = new Context({sampleRate: 22050, latencyHint: 'interactive'});
+    } catch (error) {
+        try {
+            context = new Context({latencyHint: 'interactive'});
+        } catch (error) {
+            return 0;
+        }
+    }
+    var audio = {context: context, node: null, pending: [], answers: [], heard: [],
+                 last: {buffers: 0, sounding: 0}};
+    Module['webAudio'] = audio;
+    var fallBack = function() {
+        if (Module['webAudio'] !== audio) return;
+        Module['webAudio'] = null;
+        if (audio.node) audio.node.disconnect();
+        context.close();
+        Module['_webFallBackToSdlAudio']();
+    };
+    var load = function() {
+        var synth = fetch('synth.wasm').then(function(response) {
+            if (!response.ok) throw new Error('synth.wasm: HTTP ' + response.status);
+            return response.arrayBuffer();
+        });
+        return Promise.all([synth, context.audioWorklet.addModule('synth-worklet.js')]);
+    };
+    // After the page's load event, which the worklet's script would otherwise
+    // hold back in some engines: the self-test's second has nothing to play.
+    var loaded = document.readyState == 'complete' ? load() : new Promise(function(resolve) {
+        window.addEventListener('load', function() { resolve(load()); }, {once: true});
+    });
+    loaded.then(function(loaded) {
+        if (Module['webAudio'] !== audio) return;
+        var node = new AudioWorkletNode(context, 'riverstep-synth', {
+            numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [1],
+            processorOptions: {synth: loaded[0]}
+        });
+        node.onprocessorerror = fallBack;
+        node.port.onmessage = function(event) {
+            audio.last = event.data;
+            audio.heard.push.apply(audio.heard, event.data.heard);
+            audio.answers.splice(0).forEach(function(answer) { answer(); });
+        };
+        node.connect(context.destination);
+        audio.node = node;
+        audio.pending.splice(0).forEach(function(message) { node.port.postMessage(message); });
+    }).catch(fallBack);
+    return 1;
+});
+
+// One change to the queue, to the worklet.
+EM_JS(void, postNoteChange, (int change, int startFrequency, int endFrequency, int volume, int length,
+                             int waveform), {
+    var audio = Module['webAudio'];
+    if (!audio) return;
+    var message = change == 0
+        ? ['queue', startFrequency, endFrequency, volume, length, waveform]
+        : [change == 1 ? 'drop' : 'clear'];
+    if (audio.node) audio.node.port.postMessage(message);
+    else audio.pending.push(message);
+});
+
+// For the page's tests and measurements: Module.soundCounters() answers a
+// promise of the synthesiser's 128-sample buffers rendered since start, how
+// many of them held any sound, and which path plays them. A worklet that does
+// not answer at once (a suspended context's may not) is taken at its last
+// word. Module.soundTimes() answers, on the worklet's path, when the notes
+// that began on silence since the last call reach the speaker as the browser
+// reckons it (getOutputTimestamp), in the page's performance.now()
+// milliseconds; only the measurements ask, since Firefox waits on its audio
+// thread for the context's clock and latencies.
+EM_JS(void, offerSoundCounters, (), {
+    Module['soundCounters'] = function() {
+        var audio = Module['webAudio'];
+        if (!audio) {
+            return Promise.resolve({path: 'sdl', buffers: Module['_webSoundBuffers'](),
+                                    sounding: Module['_webSoundingBuffers']()});
+        }
+        var answer = function() {
+            return {path: audio.node ? 'worklet' : 'starting', buffers: audio.last.buffers,
+                    sounding: audio.last.sounding};
+        };
+        if (!audio.node) return Promise.resolve(answer());
+        return new Promise(function(resolve) {
+            var done = false;
+            var finish = function() {
+                if (done) return;
+                done = true;
+                resolve(answer());
+            };
+            audio.answers.push(finish);
+            setTimeout(finish, 300);
+            audio.node.port.postMessage(['report']);
+        });
+    };
+    Module['soundTimes'] = function() {
+        return Module['soundCounters']().then(function() {
+            var audio = Module['webAudio'];
+            if (!audio) return {heard: []};
+            var context = audio.context;
+            var stamp = context.getOutputTimestamp();
+            return {
+                heard: audio.heard.splice(0).map(function(time) {
+                    return stamp.performanceTime + (time - stamp.contextTime) * 1000;
+                })
+            };
+        });
+    };
+});
 // clang-format on
+
+void handOver(NoteChange change, const Note& note) {
+    postNoteChange(static_cast<int>(change), note.startFrequency, note.endFrequency, note.volume, note.length,
+                   note.waveform);
+}
+
+void openSdlAudio() {
+    if (!openAudioWith(slicedAudioCallback, SlicesPerCallback * AudioBufferSamples)) return;
+    feedFromTheLoopOnly();
+    followThePlayer(0);
+}
 
 }  // namespace
 
 void audioOpen() {
-    if (!openAudioWith(slicedAudioCallback, SlicesPerCallback * AudioBufferSamples)) return;
-    feedFromTheLoopOnly();
-    followThePlayer();
+    offerSoundCounters();
+    if (startWorklet()) {
+        handOverNoteChange = handOver;
+        followThePlayer(1);
+        return;
+    }
+    openSdlAudio();
 }
 
 extern "C" {
 EMSCRIPTEN_KEEPALIVE uint32_t webSoundBuffers() { return buffers; }
 EMSCRIPTEN_KEEPALIVE uint32_t webSoundingBuffers() { return soundingBuffers; }
+
+// The worklet's path refused on the way: SDL's plays from now on.
+EMSCRIPTEN_KEEPALIVE void webFallBackToSdlAudio() {
+    handOverNoteChange = nullptr;
+    openSdlAudio();
+}
 }

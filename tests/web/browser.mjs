@@ -85,13 +85,14 @@ export function readSegments(page) {
   }, seeds);
 }
 
-// Counters the game keeps for its tests.
+// Counters the game keeps for its tests: the ticks run, and the
+// synthesiser's buffers rendered and those that sounded, on whichever path
+// the page's sound took ('worklet' or 'sdl').
 export function counters(page) {
-  return page.evaluate(() => ({
-    ticks: Module._webTicksRun(),
-    buffers: Module._webSoundBuffers(),
-    sounding: Module._webSoundingBuffers(),
-  }));
+  return page.evaluate(async () => {
+    const sound = await Module.soundCounters();
+    return { ticks: Module._webTicksRun(), buffers: sound.buffers, sounding: sound.sounding, path: sound.path };
+  });
 }
 
 export async function gameStarted(page) {

@@ -114,6 +114,21 @@ const wakeLockHeld = (page) => page.evaluate(() => {
   return requests > wakeLockLog.length - requests;
 });
 
+// The page's two ways to sound: the synthesiser in an audio worklet, and
+// SDL's emulation where the browser has no AudioWorklet (an insecure page, an
+// old browser) or the worklet cannot start.
+const withoutAudioWorklet = () => {
+  delete window.AudioWorkletNode;
+};
+const refusingAudioWorklet = () => {
+  AudioWorklet.prototype.addModule = () => Promise.reject(new DOMException('refused', 'AbortError'));
+};
+const soundPaths = [
+  { what: 'the audio worklet', path: 'worklet', init: undefined },
+  { what: "SDL's emulation where the browser has no AudioWorklet", path: 'sdl', init: withoutAudioWorklet },
+  { what: "SDL's emulation where the worklet's script is refused", path: 'sdl', init: refusingAudioWorklet },
+];
+
 // The touch layout, as the page picks it on a first touch, for an engine
 // whose driver cannot make the page a touch screen.
 const showTouchLayout = (page) => page.evaluate(() => window.dispatchEvent(new Event('touchstart')));
@@ -206,6 +221,43 @@ for (const name of EngineNames) {
         assert.equal((await counters(page)).sounding, quiet, 'no sound after Escape');
         await waitForBoard(page, { ...drifting, dark: attractAfterGame.dark });
       });
+    });
+
+    test("a game's notes sound on either path, and the worklet's go on while the page is busy", async (t) => {
+      for (const row of soundPaths) {
+        if (row.init && !engine.can.initBeforeLoad) {
+          t.diagnostic(`${row.what}: not made here, nothing runs before the page`);
+          continue;
+        }
+        await withPage(engine, { viewport: Desktop, init: row.init }, async (page) => {
+          await waitForBoard(page, idle);
+          await pressFor(page.key('Enter'), page, levelBoard(0, 3));
+          await waitFor(`${row.what}: the start jingle`, async () => (await counters(page)).sounding > 0);
+          const jingle = await counters(page);
+          assert.equal(jingle.path, row.path, `${row.what}: the path taken`);
+          if (row.path === 'worklet') {
+            t.diagnostic(`the worklet's context runs at ${await page.evaluate(() => Module.webAudio.context.sampleRate)} Hz`);
+            // The main thread blocked for a quarter of a second, 43 of the
+            // synthesiser's buffers: the jingle plays on regardless.
+            await page.evaluate(() => {
+              const until = performance.now() + 250;
+              while (performance.now() < until) {}
+            });
+            const sounded = (await counters(page)).sounding - jingle.sounding;
+            assert.ok(sounded >= 20, `${row.what}: ${sounded} buffers sounded while the main thread was busy`);
+          }
+          // The jingle over, a level with nothing on it falls silent, and a step is heard.
+          let standing;
+          await waitFor(`${row.what}: silence while standing`, async () => {
+            const before = (await counters(page)).sounding;
+            await sleep(300);
+            standing = (await counters(page)).sounding;
+            return standing === before;
+          });
+          await pressFor(page.key('Space'), page, figureAt(0));
+          await waitFor(`${row.what}: the step's note`, async () => (await counters(page)).sounding > standing);
+        });
+      }
     });
 
     test("the keypad's Enter starts a game like Return", async (t) => {
@@ -335,9 +387,12 @@ for (const name of EngineNames) {
         await waitForBoard(page, idle);
         await setHidden(page, true);
         await sleep(200);
-        const hidden = await counters(page);
+        const { ticks, buffers, sounding } = await counters(page);
+        const hidden = { ticks, buffers, sounding };
         await sleep(500);
-        assert.deepEqual(await counters(page), hidden, 'no ticks and no audio buffers while hidden');
+        const now = await counters(page);
+        assert.deepEqual({ ticks: now.ticks, buffers: now.buffers, sounding: now.sounding }, hidden,
+                         'no ticks and no audio buffers while hidden');
         await setHidden(page, false);
         await waitFor('the game and the audio to go on', async () => {
           const now = await counters(page);
