@@ -15,7 +15,7 @@ void queueNote(int32_t startFrequency, int32_t endFrequency, int32_t volume, int
         return;
     }
     SDL_LockAudio();
-    if (noteQueue.count < NoteQueueCapacity) noteQueue.notes[noteQueue.count++] = note;
+    appendNote(noteQueue, note);
     SDL_UnlockAudio();
 }
 
@@ -37,10 +37,4 @@ void clearNotes() {
     SDL_LockAudio();
     noteQueue.count = 0;
     SDL_UnlockAudio();
-}
-
-void removeHeadNote(NoteQueue& queue) {
-    if (queue.count == 0) return;
-    for (int32_t i = 1; i < queue.count; ++i) queue.notes[i - 1] = queue.notes[i];
-    --queue.count;
 }

@@ -42,8 +42,17 @@ void queueNote(int32_t startFrequency, int32_t endFrequency, int32_t volume, int
                int32_t waveform);
 // Removes the head note; the next one starts from its beginning.
 void dropNote();
-// The removal itself, without the lock: for the synthesiser, which already
-// runs under it, and for dropNote.
-void removeHeadNote(NoteQueue& queue);
+// The queue's rules themselves, without the lock: for queueNote and dropNote,
+// for the synthesiser, which already runs under it, and for a queue kept
+// apart from the game's (the page's audio worklet). A full queue loses the
+// new note; after a removal the next note starts from its beginning.
+inline void appendNote(NoteQueue& queue, const Note& note) {
+    if (queue.count < NoteQueueCapacity) queue.notes[queue.count++] = note;
+}
+inline void removeHeadNote(NoteQueue& queue) {
+    if (queue.count == 0) return;
+    for (int32_t i = 1; i < queue.count; ++i) queue.notes[i - 1] = queue.notes[i];
+    --queue.count;
+}
 // Empties the queue; the sound stops at the next buffer.
 void clearNotes();

@@ -9,15 +9,6 @@
 #include "sound/notes.h"
 #include "sound/synth.h"
 
-// The queue's rules, as sound/notes.cpp keeps them for the other machines
-// (its file also holds SDL's lock, which has no place here): a full queue
-// loses the new note; the next note starts from its beginning.
-void removeHeadNote(NoteQueue& queue) {
-    if (queue.count == 0) return;
-    for (int32_t i = 1; i < queue.count; ++i) queue.notes[i - 1] = queue.notes[i];
-    --queue.count;
-}
-
 namespace {
 
 NoteQueue notes;  // the worklet's own, not the game's noteQueue
@@ -33,9 +24,7 @@ __attribute__((export_name("start"))) void start() { prepareSynth(); }
 // A note as the game queued it (length in samples), or lost to a full queue.
 __attribute__((export_name("queue"))) void queue(int32_t startFrequency, int32_t endFrequency, int32_t volume,
                                                  int32_t length, int32_t waveform) {
-    if (notes.count < NoteQueueCapacity) {
-        notes.notes[notes.count++] = {startFrequency, endFrequency, volume, length, 0, waveform};
-    }
+    appendNote(notes, {startFrequency, endFrequency, volume, length, 0, waveform});
 }
 
 __attribute__((export_name("drop"))) void drop() { removeHeadNote(notes); }
