@@ -389,18 +389,20 @@ TEST_F(PlayedGameTest, FromPowerOnThroughLevelZeroToLevelOneThenQuit) {
     EXPECT_EQ(game->standardOutput(), "");
     EXPECT_EQ(withoutDiskWriterNotice(game->standardError()), "");
 
-    // The recording: silence until the jingle, which starts with a buffer.
-    const std::vector<uint8_t> bytes = readFile(audioFile);
-    const size_t start = firstSoundingBuffer(bytes);
-    ASSERT_LT(start, bytes.size()) << "the start jingle sounded";
+    // The recording: silence until the jingle.
     ASSERT_EQ(periodStart, 0) << "nothing has sounded in the test itself";
     const std::vector<int16_t> jingle = renderStartJingle();
     // 50 frames of two sweeps; a falling sweep loses a few samples wherever a
     // longer period follows one that ended a buffer.
     ASSERT_GT(jingle.size(), 49u * SamplesPerFrame);
+    size_t leadingSilence = 0;
+    while (leadingSilence < jingle.size() && jingle[leadingSilence] == 0) ++leadingSilence;
+    const std::vector<uint8_t> bytes = readFile(audioFile);
     // On SDL 2 each sample is written twice, at twice the rate, and the disk
     // driver records in stereo.
-    const size_t copies = onCompatibilityLibrary() ? 4 : 1;
+    const size_t copies = recordedCopies();
+    const size_t start = soundStart(bytes, leadingSilence, copies);
+    ASSERT_LT(start, bytes.size()) << "the start jingle sounded";
     ASSERT_GE(bytes.size(), start + 2 * copies * jingle.size()) << "the recording holds the whole jingle";
     for (size_t i = 0; i < copies * jingle.size(); ++i) {
         const int16_t recorded = static_cast<int16_t>(bytes[start + 2 * i] | bytes[start + 2 * i + 1] << 8);

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr size_t BufferBytes = 2 * AudioBufferSamples;
-
 struct QueuedNote {
     int32_t startFrequency, endFrequency, volume, lengthFrames, waveform;
 };
@@ -86,7 +84,7 @@ TEST(AudioDeviceTest, TheDiskDriverReceivesExactlyWhatTheSynthesiserRenders) {
     // The compatibility library's device runs at twice the rate, each sample
     // written twice so that SDL 2 resamples nothing, and SDL 2's disk driver
     // takes it in stereo: there each sample comes four times, untouched.
-    const size_t copies = onCompatibilityLibrary() ? 4 : 1;
+    const size_t copies = recordedCopies();
     const std::string path = temporaryFile();
     ASSERT_FALSE(path.empty());
     setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -107,9 +105,10 @@ TEST(AudioDeviceTest, TheDiskDriverReceivesExactlyWhatTheSynthesiserRenders) {
     ASSERT_TRUE(emptied) << "the device never played the queue out";
 
     const std::vector<uint8_t> expected = renderDirectly();
-    ASSERT_EQ(file.size() % (copies * BufferBytes), 0u) << "the driver writes whole buffers";
-    // While still paused, SDL writes buffers of silence without calling back.
-    const size_t start = firstSoundingBuffer(file);
+    // While still paused, SDL writes silence without calling back; the melody
+    // starts with the triangle's 0.
+    const size_t start = soundStart(file, 1, copies);
+    ASSERT_LT(start, file.size()) << "the melody never sounded";
     ASSERT_GE(file.size() - start, copies * expected.size()) << "the melody did not reach the file whole";
 
     for (size_t i = 0; i < copies * expected.size(); i += 2) {

@@ -27,13 +27,13 @@ std::vector<uint8_t> renderQueueUntilEmpty() {
 
 bool onCompatibilityLibrary() { return SDL_Linked_Version()->patch >= 50; }
 
-size_t firstSoundingBuffer(const std::vector<uint8_t>& recording) {
-    size_t start = 0;
-    while (start < recording.size()) {
-        const auto end = recording.begin() + static_cast<ptrdiff_t>(std::min(start + BufferBytes, recording.size()));
-        if (!std::all_of(recording.begin() + static_cast<ptrdiff_t>(start), end, [](uint8_t b) { return b == 0; }))
-            break;
-        start += BufferBytes;
+size_t recordedCopies() { return onCompatibilityLibrary() ? 4 : 1; }
+
+size_t soundStart(const std::vector<uint8_t>& recording, size_t leadingSilence, size_t copies) {
+    for (size_t at = 0; at + 1 < recording.size(); at += 2) {
+        if (recording[at] == 0 && recording[at + 1] == 0) continue;
+        const size_t lead = 2 * copies * leadingSilence;
+        return at >= lead ? at - lead : recording.size();
     }
-    return start;
+    return recording.size();
 }

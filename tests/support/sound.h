@@ -10,12 +10,17 @@
 std::vector<uint8_t> renderQueueUntilEmpty();
 
 // Whether the SDL 1.2 loaded is the compatibility library on top of SDL 2 (it
-// reports 1.2.50 and up; the classic library ended at 1.2.15). That library
-// converts the callback's buffers to the format of the SDL 2 device it opens
-// (on the disk driver, twice the rate and in stereo), so its recordings do not
-// hold the synthesiser's samples.
+// reports 1.2.50 and up; the classic library ended at 1.2.15). There the
+// game's device runs at twice the rate, each sample written twice, and SDL 2's
+// disk driver records in stereo: each of the synthesiser's samples four times.
 bool onCompatibilityLibrary();
+// How many times a recording of SDL's disk driver holds each sample in a row:
+// 4 on the compatibility library, 1 on the classic one.
+size_t recordedCopies();
 
-// Byte offset of the first buffer of a recording that is not all silence (the
-// recording's size when none is).
-size_t firstSoundingBuffer(const std::vector<uint8_t>& recording);
+// Byte offset in a recording (16-bit little-endian samples, each recorded
+// `copies` times in a row) at which a sound begins whose first
+// `leadingSilence` samples are 0: found by its first sample that is not, since
+// the silence SDL writes before it need not come in the game's buffers. The
+// recording's size when nothing sounds.
+size_t soundStart(const std::vector<uint8_t>& recording, size_t leadingSilence, size_t copies);
