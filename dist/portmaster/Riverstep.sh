@@ -27,7 +27,6 @@ cd "$GAMEDIR" || exit 1
 # sdl12-compat from the port, on the firmware's own SDL 2, C library and C++
 # runtime.
 export LD_LIBRARY_PATH="$GAMEDIR/libs.${DEVICE_ARCH}:$LD_LIBRARY_PATH"
-export SDL_GAMECONTROLLERCONFIG="$sdl_controllerconfig"
 
 # The game reads the keyboard alone; gptokeyb turns the pad into its keys.
 $GPTOKEYB "riverstep.${DEVICE_ARCH}" -c "$GAMEDIR/riverstep.gptk" &
