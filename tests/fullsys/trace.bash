@@ -1,0 +1,7 @@
+# shellcheck shell=bash
+# Read by bash before the launcher (BASH_ENV): records, in out/launcher.trace,
+# the status that the game left when pm_finish is reached, and the launcher's
+# end. Only top-level commands are seen, so the scripts' own functions stay
+# untraced.
+trap '__riverstep_status=$?; [[ $BASH_COMMAND == pm_finish ]] && echo "pm_finish after status $__riverstep_status" >>/out/launcher.trace' DEBUG
+trap 'echo "launcher ended with status $?" >>/out/launcher.trace' EXIT
