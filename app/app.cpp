@@ -9,11 +9,9 @@
 #include "display/picture.h"
 #include "display/segments.h"
 #include "input/input.h"
-#include "platform/menu.h"
-#include "platform/screen.h"
-#include "sound/notes.h"
-
-App* app = nullptr;
+#include "machine/audio.h"
+#include "machine/menu.h"
+#include "machine/screen.h"
 
 Screen initVideo(uint32_t extraFlags) {
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
@@ -47,7 +45,7 @@ void openInputAndPaintFace() {
 void startup() {
     openFace();
     // Last, so that nothing can sound during the self-test.
-    openAudio();
+    audioOpen();
 }
 
 void teardown() {

@@ -1,18 +1,10 @@
-// The application record: the screen and the input, reached through `app` from
-// start-up to teardown. Main thread only.
+// Start-up and teardown: they make and release the application record
+// (run/run.h) and open and close SDL and the machine. Main thread only.
 #pragma once
 #include <cstdint>
 
-#include "platform/screen.h"
-
-class Input;
-
-struct App {
-    Screen screen;  // the game's 320x240 16-bit picture; the machine's, released by SDL_Quit
-    Input* input;   // owned: made by start-up, deleted by teardown
-};
-
-extern App* app;
+#include "machine/screen.h"
+#include "run/run.h"
 
 // Opens SDL, the screen, the input, paints the face, runs the self-test and
 // starts audio. Fatal failures end the process with status 1 or 2.

@@ -2,13 +2,10 @@
 // Main thread only.
 #include "app/frame_loop.h"
 
-#include "app/app.h"
 #include "display/blink.h"
 #include "game/attract.h"
 #include "input/input.h"
 
-StateHandler currentHandler = nullptr;
-uint32_t frameCounter = 0;
 uint32_t nextTickTime = 0;
 
 bool runTick() {

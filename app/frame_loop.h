@@ -1,15 +1,10 @@
-// The fixed 20 ms tick and the current state handler. Main thread only.
+// The fixed 20 ms tick: its schedule, its body and the loop that runs it.
+// Main thread only.
 #pragma once
 #include <cstdint>
 
-using StateHandler = void (*)();
+#include "run/run.h"
 
-// The handler called each tick; handlers replace it to change state, and the
-// replacement is first called in the next tick.
-extern StateHandler currentHandler;
-// Ticks begun since the loop started: 1 in the first tick, never reset while the
-// loop runs. The game's only clock.
-extern uint32_t frameCounter;
 // Due time of the next tick on SDL's millisecond clock.
 extern uint32_t nextTickTime;
 

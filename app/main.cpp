@@ -6,8 +6,8 @@
 #include "app/app.h"
 #include "app/frame_loop.h"
 #include "display/picture.h"
-#include "platform/screen.h"
-#include "platform/wait.h"
+#include "machine/screen.h"
+#include "machine/wait.h"
 
 namespace {
 

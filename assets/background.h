@@ -1,5 +1,5 @@
 // The LCD face: a complete 4-bit BMP file compiled into the program, drawn by
-// tools/draw_face from the shapes in tools/face/.
+// tools/src/draw_face.cpp from the shapes in tools/face/.
 #pragma once
 #include <cstdint>
 

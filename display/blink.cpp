@@ -1,8 +1,8 @@
 // The blink list: segments that flash, toggled by the frame loop. Main thread only.
 #include "display/blink.h"
 
-#include "app/frame_loop.h"
 #include "display/segments.h"
+#include "run/run.h"
 
 BlinkList blinkList;
 

@@ -2,9 +2,9 @@
 // pixel memory. Main thread only; nothing is shown before the frame loop flips.
 #include "display/picture.h"
 
-#include "app/app.h"
 #include "assets/background.h"
-#include "platform/screen.h"
+#include "machine/screen.h"
+#include "run/run.h"
 
 uint16_t* screenPixels = nullptr;
 int32_t screenStride = 0;

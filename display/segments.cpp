@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "display/picture.h"
-#include "platform/screen.h"
+#include "machine/screen.h"
 
 // Stations: member k of station s is segment 10*s + k, seeded at the station's
 // base point (member 0) plus the member's offset. Stations 4, 5 and 6 face the

@@ -1,8 +1,6 @@
 // Attract mode and the start of a new game. State handlers, main thread only.
 #include "game/attract.h"
 
-#include "app/app.h"
-#include "app/frame_loop.h"
 #include "display/blink.h"
 #include "display/segments.h"
 #include "game/lanes.h"
@@ -11,6 +9,7 @@
 #include "game/setup.h"
 #include "game/state.h"
 #include "input/input.h"
+#include "run/run.h"
 #include "sound/notes.h"
 
 namespace {

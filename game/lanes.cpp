@@ -1,9 +1,9 @@
 // Lane objects and the crossing table. Main thread only.
 #include "game/lanes.h"
 
-#include "app/frame_loop.h"
 #include "display/segments.h"
 #include "game/stations.h"
+#include "run/run.h"
 
 int32_t lanePosition[LaneCount] = {-1, -1, -1, -1};
 const int32_t laneBase[LaneCount] = {112, 116, 121, 126};

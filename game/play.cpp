@@ -3,8 +3,6 @@
 // service of each tick.
 #include "game/play.h"
 
-#include "app/app.h"
-#include "app/frame_loop.h"
 #include "display/blink.h"
 #include "display/segments.h"
 #include "game/attract.h"
@@ -13,6 +11,7 @@
 #include "game/state.h"
 #include "game/stations.h"
 #include "input/input.h"
+#include "run/run.h"
 #include "sound/notes.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // Station platforms, the figure and the cycling rhythm. Main thread only.
 #include "game/stations.h"
 
-#include "app/frame_loop.h"
 #include "display/blink.h"
 #include "display/segments.h"
+#include "run/run.h"
 
 Station stations[StationCount];
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/pad.h"
+#include "machine/pad.h"
 
 Input::Input() {
     joystick = padOpen();

@@ -1,10 +1,8 @@
 // The note queue, changed by the game under SDL's audio lock and played by the
-// audio callback, and the audio device itself.
+// synthesiser.
 #include "sound/notes.h"
 
 #include <SDL.h>
-
-#include "sound/synth.h"
 
 NoteQueue noteQueue;
 
@@ -20,7 +18,7 @@ void queueNote(int32_t startFrequency, int32_t endFrequency, int32_t volume, int
 
 void dropNote() {
     SDL_LockAudio();
-    removeHeadNote();
+    removeHeadNote(noteQueue);
     SDL_UnlockAudio();
 }
 
@@ -30,27 +28,8 @@ void clearNotes() {
     SDL_UnlockAudio();
 }
 
-void removeHeadNote() {
-    if (noteQueue.count == 0) return;
-    for (int32_t i = 1; i < noteQueue.count; ++i) noteQueue.notes[i - 1] = noteQueue.notes[i];
-    --noteQueue.count;
-}
-
-void openAudio() { openAudioWith(audioCallback); }
-
-bool openAudioWith(void (*callback)(void* userdata, uint8_t* stream, int lenBytes), int32_t bufferSamples) {
-    prepareSynth();
-    SDL_AudioSpec desired{};
-    desired.freq = SampleRate;
-    desired.format = AUDIO_S16LSB;
-    desired.channels = 1;
-    desired.samples = static_cast<uint16_t>(bufferSamples);
-    desired.callback = callback;
-    // No record for the obtained format: SDL then converts this exact format
-    // to whatever the hardware takes, so the synthesiser never has to fill a
-    // buffer of another rate, width or channel count. Without a device no
-    // callback runs and the game plays on silently.
-    const bool opened = SDL_OpenAudio(&desired, nullptr) == 0;
-    SDL_PauseAudio(0);
-    return opened;
+void removeHeadNote(NoteQueue& queue) {
+    if (queue.count == 0) return;
+    for (int32_t i = 1; i < queue.count; ++i) queue.notes[i - 1] = queue.notes[i];
+    --queue.count;
 }

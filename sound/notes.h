@@ -1,5 +1,7 @@
-// The note queue shared with the audio thread, and the audio device. Every
-// game-side change to the queue holds SDL's audio lock for its whole body.
+// The note queue: the game's side of the sound. The game appends notes; the
+// synthesiser (sound/synth.h) plays the head and removes each note as it ends,
+// on whichever thread the machine renders on. Every game-side change holds
+// SDL's audio lock for its whole body.
 #pragma once
 #include <cstdint>
 
@@ -33,17 +35,8 @@ void queueNote(int32_t startFrequency, int32_t endFrequency, int32_t volume, int
                int32_t waveform);
 // Removes the head note; the next one starts from its beginning.
 void dropNote();
-// The removal itself, without the lock: for the audio callback, which already
+// The removal itself, without the lock: for the synthesiser, which already
 // runs under it, and for dropNote.
-void removeHeadNote();
+void removeHeadNote(NoteQueue& queue);
 // Empties the queue; the sound stops at the next buffer.
 void clearNotes();
-// Start-up only, last: opens 22050 Hz signed 16-bit mono output in buffers of
-// 128 samples (SDL converts for hardware that wants another format) and starts
-// the callback. Without a device the game runs silently.
-void openAudio();
-// openAudio with another callback in front of the synthesiser's, for a machine
-// whose audio needs one, and buffers of bufferSamples (a power of two, a whole
-// number of AudioBufferSamples); true when the device opened.
-bool openAudioWith(void (*callback)(void* userdata, uint8_t* stream, int lenBytes),
-                   int32_t bufferSamples = AudioBufferSamples);

@@ -157,16 +157,16 @@ int16_t renderSample(int32_t waveform, int16_t triangle, int16_t volume) {
     }
 }
 
-void audioCallback(void*, uint8_t* stream, int lenBytes) {
-    if (noteQueue.count == 0) return;
+void renderNotes(NoteQueue& queue, uint8_t* stream, int lenBytes) {
+    if (queue.count == 0) return;
     const int32_t samples = lenBytes / 2;
     // The loop keeps the head note's shape and the period's start in locals and
     // reads the queue again only when a period ends: every byte written to the
     // stream could otherwise alias them and have them read anew.
     int32_t start = periodStart;
-    int32_t period = notePeriod(noteQueue.notes[0]);
-    int32_t waveform = noteQueue.notes[0].waveform;
-    int16_t volume = static_cast<int16_t>(noteQueue.notes[0].volume);
+    int32_t period = notePeriod(queue.notes[0]);
+    int32_t waveform = queue.notes[0].waveform;
+    int16_t volume = static_cast<int16_t>(queue.notes[0].volume);
     // Counted from the old periodStart: a period begun in an earlier buffer
     // runs on to its end under the pitch worked out now.
     int32_t nextBoundary = start + period;
@@ -181,16 +181,20 @@ void audioCallback(void*, uint8_t* stream, int lenBytes) {
         writeSample(stream, i, renderSample(waveform, triangle.value(), volume));
         triangle.next();
         if (i + 1 >= nextBoundary) {
-            Note& head = noteQueue.notes[0];
+            Note& head = queue.notes[0];
             head.position += period;
-            // SDL already holds the audio lock around this call, so the removal
-            // takes none of its own.
-            if (head.position > head.length) removeHeadNote();
-            if (noteQueue.count == 0) break;
-            period = notePeriod(noteQueue.notes[0]);
-            waveform = noteQueue.notes[0].waveform;
-            volume = static_cast<int16_t>(noteQueue.notes[0].volume);
+            // The caller holds the queue's lock (SDL holds it around every
+            // callback), so the removal takes none of its own.
+            if (head.position > head.length) removeHeadNote(queue);
+            if (queue.count == 0) break;
+            period = notePeriod(queue.notes[0]);
+            waveform = queue.notes[0].waveform;
+            volume = static_cast<int16_t>(queue.notes[0].volume);
         }
     }
     periodStart = start - samples;
+}
+
+void audioCallback(void* userdata, uint8_t* stream, int lenBytes) {
+    renderNotes(*static_cast<NoteQueue*>(userdata), stream, lenBytes);
 }

@@ -1,6 +1,7 @@
-// The synthesiser: renders the head of the note queue into SDL's audio
+// The synthesiser: renders the head of a note queue it is handed into audio
 // buffers. Runs on SDL's audio thread, inside the lock SDL holds around every
-// callback; tests call it directly on their own thread with no device open.
+// callback, or on the main thread of a machine that feeds its sound device
+// itself; tests call it directly on their own thread with no device open.
 #pragma once
 #include <cstdint>
 
@@ -84,8 +85,10 @@ int16_t renderSample(int32_t waveform, int16_t triangle, int16_t volume);
 // would otherwise divide for as it meets it (the noise's reciprocals), so that
 // no buffer pays for it later.
 void prepareSynth();
-// SDL's audio callback: fills stream (lenBytes bytes, signed 16-bit
-// little-endian mono, already silence) from the head note, removing each note
-// as it ends. With an empty queue it writes nothing and leaves periodStart.
-// userdata is ignored.
+// Fills stream (lenBytes bytes, signed 16-bit little-endian mono, already
+// silence) from the queue's head note, removing each note as it ends. With an
+// empty queue it writes nothing and leaves periodStart. The caller holds the
+// queue's lock.
+void renderNotes(NoteQueue& queue, uint8_t* stream, int lenBytes);
+// renderNotes as SDL's audio callback: userdata is the queue.
 void audioCallback(void* userdata, uint8_t* stream, int lenBytes);

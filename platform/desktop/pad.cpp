@@ -1,13 +1,13 @@
 // A desktop stand-in for the device's pad: 19 buttons, as on the device, whose
-// states come from the keyboard (platform/desktop/keyboard.h) and from
+// states come from the keyboard (platform/shared/keyboard.h) and from
 // joystick 0 when one is plugged in; closing the window holds quit from then
 // on. F11 and Alt+Enter belong to the window, not the pad
 // (platform/desktop/window.h). Main thread only.
-#include "platform/pad.h"
+#include "machine/pad.h"
 
-#include "platform/desktop/keyboard.h"
+#include "machine/screen.h"
 #include "platform/desktop/window.h"
-#include "platform/screen.h"
+#include "platform/shared/keyboard.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ int padButtonCount(SDL_Joystick*) { return KeyboardPadButtons; }
 void padUpdate() {
     toggle = false;
     exposed = false;
-    if (drainKeyboardEvents(noteWindowEvent)) windowClosed = true;
+    if (drainKeyboardEvents(noteWindowEvent, heldForWindow)) windowClosed = true;
     const Uint8* keys = SDL_GetKeyState(nullptr);
     for (EnterKey& enter : enterKeys) enter.forWindow = enter.forWindow && keys[enter.key];
     // The loop shows only a changed picture, so a window that lost its

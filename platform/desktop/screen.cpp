@@ -2,15 +2,15 @@
 // window at the largest whole scale the desktop allows, or on request full
 // screen at the desktop's own size, centred on black. Every picture pixel
 // becomes a square block in the display's own format. Main thread only.
-#include "platform/screen.h"
+#include "machine/screen.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 
 #include "display/picture.h"
-#include "platform/desktop/scale.h"
 #include "platform/desktop/window.h"
+#include "platform/shared/scale.h"
 
 namespace {
 

@@ -3,7 +3,9 @@
 // request from SDL (SIGTERM or SIGINT, which SDL turns into a quit event) holds
 // the quit button (11) from then on, so that teardown and the hand-over to the
 // menu run. Main thread only.
-#include "platform/pad.h"
+#include "machine/pad.h"
+
+#include "platform/shared/events.h"
 
 namespace {
 
@@ -19,13 +21,9 @@ SDL_Joystick* padOpen() { return SDL_NumJoysticks() > 0 ? SDL_JoystickOpen(0) : 
 int padButtonCount(SDL_Joystick*) { return PadButtons; }
 
 void padUpdate() {
-    // Nothing else reads SDL's events; all but the quit request are dropped, so
-    // that the pad's own events cannot fill the queue and crowd out a late quit.
-    SDL_PumpEvents();
-    SDL_Event events[32];
-    while (SDL_PeepEvents(events, 32, SDL_GETEVENT, SDL_ALLEVENTS & ~SDL_QUITMASK) > 0) {
-    }
-    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUITMASK) > 0) quitRequested = true;
+    // Nothing else reads SDL's events: they are dropped, so that the pad's own
+    // cannot fill the queue and crowd out a late quit request.
+    if (drainEvents(nullptr)) quitRequested = true;
     SDL_JoystickUpdate();
 }
 

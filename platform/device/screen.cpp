@@ -1,6 +1,6 @@
 // The device's screen: the 320x240 16-bit full-screen software surface, drawn in
 // directly and flipped. Main thread only.
-#include "platform/screen.h"
+#include "machine/screen.h"
 
 #include <SDL.h>
 

@@ -1,6 +1,6 @@
 // The device's wait: a poll of SDL's clock with a zero delay between readings,
 // so the tick starts the moment it is due. Main thread only.
-#include "platform/wait.h"
+#include "machine/wait.h"
 
 #include <SDL.h>
 

@@ -6,13 +6,15 @@
 // from SDL (SIGTERM or SIGINT) holds R (11) from then on, so that teardown and
 // the hand-over to the menu run. Where the registers cannot be mapped, every
 // button is up. Main thread only.
-#include "platform/pad.h"
+#include "machine/pad.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
+
+#include "platform/shared/events.h"
 
 namespace {
 
@@ -67,12 +69,9 @@ SDL_Joystick* padOpen() {
 int padButtonCount(SDL_Joystick*) { return PadButtons; }
 
 void padUpdate() {
-    // Nothing else reads SDL's events; all but the quit request are dropped.
-    SDL_PumpEvents();
-    SDL_Event events[32];
-    while (SDL_PeepEvents(events, 32, SDL_GETEVENT, SDL_ALLEVENTS & ~SDL_QUITMASK) > 0) {
-    }
-    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUITMASK) > 0) quitRequested = true;
+    // Nothing else reads SDL's events: they are dropped, so that the pad's own
+    // cannot fill the queue and crowd out a late quit request.
+    if (drainEvents(nullptr)) quitRequested = true;
     if (!registers) return;
     portLevels[0] = readPort(PortC);
     portLevels[1] = readPort(PortD);

@@ -2,7 +2,7 @@
 // RGB565, mapped once; the game's picture is that memory, so every fill is on
 // the screen as it paints and presenting has nothing left to do. Main thread
 // only.
-#include "platform/screen.h"
+#include "machine/screen.h"
 
 #include <SDL.h>
 #include <fcntl.h>

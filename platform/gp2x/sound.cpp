@@ -11,15 +11,14 @@
 #include <cerrno>
 #include <cstring>
 
+#include "machine/audio.h"
 #include "sound/notes.h"
 #include "sound/synth.h"
 
 namespace {
 
 constexpr int BufferBytes = AudioBufferSamples * 2;
-// The device holds this many buffers (46 ms): room for a catch-up batch of
-// ticks to run before it runs dry. A stand-in is kept as far ahead.
-constexpr int Fragments = 8;
+constexpr int Fragments = SoundFragments;
 constexpr int FragmentSizeLog2 = 8;  // 256 bytes: one buffer
 static_assert(1 << FragmentSizeLog2 == BufferBytes);
 
@@ -96,9 +95,9 @@ bool soundOpen() {
 void soundPump() {
     if (device < 0 || !flush()) return;
     for (uint32_t wanted = buffersWanted(); wanted > 0; --wanted) {
-        // The callback expects a buffer of silence, as SDL hands it one.
+        // The synthesiser expects a buffer of silence, as SDL hands it one.
         memset(buffer, 0, sizeof buffer);
-        audioCallback(nullptr, buffer, BufferBytes);
+        renderNotes(noteQueue, buffer, BufferBytes);
         rendered += AudioBufferSamples;
         unwritten = BufferBytes;
         if (!flush()) return;
@@ -106,3 +105,8 @@ void soundPump() {
 }
 
 uint32_t soundSamplesRendered() { return rendered; }
+
+void audioOpen() {
+    prepareSynth();
+    soundOpen();
+}

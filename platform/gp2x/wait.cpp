@@ -1,7 +1,7 @@
 // The GP2X's wait: feeds the sound device, then polls SDL's clock with a zero
 // delay, as the device does, so the tick starts the moment it is due. Main
 // thread only.
-#include "platform/wait.h"
+#include "machine/wait.h"
 
 #include <SDL.h>
 

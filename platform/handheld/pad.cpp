@@ -1,12 +1,12 @@
-// The handheld's pad: the keyboard alone (platform/desktop/keyboard.h). The
+// The handheld's pad: the keyboard alone (platform/shared/keyboard.h). The
 // handheld's launcher turns the built-in pad into key presses, so joystick 0,
 // whose button numbers mean other buttons on every such pad, is never opened.
 // A quit request (SIGTERM or SIGINT, as a launcher or a shutdown sends) holds
 // quit from then on. Main thread only.
-#include "platform/pad.h"
+#include "machine/pad.h"
 
-#include "platform/desktop/keyboard.h"
-#include "platform/screen.h"
+#include "machine/screen.h"
+#include "platform/shared/keyboard.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ int padButtonCount(SDL_Joystick*) { return KeyboardPadButtons; }
 
 void padUpdate() {
     exposed = false;
-    if (drainKeyboardEvents(noteExpose)) quitRequested = true;
+    if (drainKeyboardEvents(noteExpose, nullptr)) quitRequested = true;
     // The loop shows only a changed picture.
     if (exposed) screenPresent();
 }

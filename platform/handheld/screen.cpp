@@ -1,17 +1,17 @@
 // The handheld's screen: the whole display from the first frame, at the
 // display's own size, with the picture at the largest whole scale that fits,
-// centred on black; every picture pixel a square block, scaled by the
-// desktop's scaler. A display smaller than the picture shows it at 1x, cut
+// centred on black; every picture pixel a square block
+// (platform/shared/scale.h). A display smaller than the picture shows it at 1x, cut
 // from the top left. There is no window and no change of view. Main thread
 // only.
-#include "platform/screen.h"
+#include "machine/screen.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 
 #include "display/picture.h"
-#include "platform/desktop/scale.h"
+#include "platform/shared/scale.h"
 
 namespace {
 

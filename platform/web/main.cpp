@@ -24,7 +24,8 @@
 #include "app/frame_loop.h"
 #include "display/picture.h"
 #include "game/play.h"
-#include "platform/screen.h"
+#include "machine/audio.h"
+#include "machine/screen.h"
 #include "platform/web/sound.h"
 #include "sound/notes.h"
 
@@ -128,7 +129,7 @@ EMSCRIPTEN_KEEPALIVE void webWake() {
 int main() {
     openFace();
     faceShownAt = readClock();
-    openWebAudio();
+    audioOpen();
     // The first call comes with the next animation frame; each call then sets
     // the timer for the next.
     emscripten_set_main_loop(frame, 0, 0);

@@ -7,7 +7,7 @@
 // reads down for one update per press, however long it is held. Main thread
 // only: the browser's events arrive between animation frames, and the game
 // sees them through padUpdate once per tick.
-#include "platform/pad.h"
+#include "machine/pad.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>

@@ -1,7 +1,7 @@
 // The browser's screen: the game's picture in a buffer of its own, converted to
 // the canvas's RGBA and put on the page's canvas at each present; the loop
 // driver presents only when a fill painted. Main thread only.
-#include "platform/screen.h"
+#include "machine/screen.h"
 
 #include <emscripten.h>
 

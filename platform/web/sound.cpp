@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "machine/audio.h"
+#include "sound/audio_device.h"
 #include "sound/notes.h"
 #include "sound/synth.h"
 
@@ -80,7 +82,7 @@ EM_JS(void, followThePlayer, (), {
 
 }  // namespace
 
-void openWebAudio() {
+void audioOpen() {
     if (!openAudioWith(slicedAudioCallback, SlicesPerCallback * AudioBufferSamples)) return;
     feedFromTheLoopOnly();
     followThePlayer();

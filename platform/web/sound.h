@@ -4,13 +4,12 @@
 #pragma once
 #include <cstdint>
 
-// Start-up, after the face: opens the game's audio format (22050 Hz signed
-// 16-bit mono) in buffers of 1024 samples, each rendered as eight of the
-// synthesiser's 128-sample buffers, and starts the callback. The browser keeps
-// the sound suspended until the first key, click or touch on the page, and the
-// sound pauses while the tab is hidden. Without Web Audio the game plays on
-// silently.
-void openWebAudio();
+// The sound seam (audioOpen, machine/audio.h), after the face: opens the
+// game's audio format (22050 Hz signed 16-bit mono) in buffers of 1024
+// samples, each rendered as eight of the synthesiser's 128-sample buffers, and
+// starts the callback. The browser keeps the sound suspended until the first
+// key, click or touch on the page, and the sound pauses while the tab is
+// hidden. Without Web Audio the game plays on silently.
 
 extern "C" {
 // For the page and its tests: the synthesiser's 128-sample buffers rendered

@@ -136,7 +136,7 @@ void audioBuffers() {
         queueNote(n.startFrequency, n.endFrequency, n.volume, n.lengthFrames, n.waveform);
         while (noteQueue.count > 0) {
             memset(buffer, 0, sizeof buffer);
-            measure([] { audioCallback(nullptr, buffer, sizeof buffer); });
+            measure([] { renderNotes(noteQueue, buffer, sizeof buffer); });
         }
     }
 }

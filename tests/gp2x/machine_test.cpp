@@ -16,9 +16,9 @@
 
 #include "display/picture.h"
 #include "input/input.h"
+#include "machine/pad.h"
+#include "machine/screen.h"
 #include "platform/gp2x/sound.h"
-#include "platform/pad.h"
-#include "platform/screen.h"
 #include "sound/notes.h"
 #include "sound/synth.h"
 
@@ -176,7 +176,7 @@ std::vector<uint8_t> rendered(const NoteQueue& notes, int32_t start, size_t byte
     periodStart = start;
     std::vector<uint8_t> samples(bytes, 0);
     for (size_t at = 0; at < bytes; at += AudioBufferSamples * 2) {
-        audioCallback(nullptr, samples.data() + at, AudioBufferSamples * 2);
+        renderNotes(noteQueue, samples.data() + at, AudioBufferSamples * 2);
     }
     return samples;
 }
@@ -199,14 +199,15 @@ TEST_F(Gp2xMachineTest, TheSoundWritesTheSynthesisersBuffersKeptAFewAheadOfTheCl
     const uint32_t opened = SDL_GetTicks();
     soundPump();
     const uint32_t ahead = soundSamplesRendered();
-    EXPECT_GE(ahead, 8u * AudioBufferSamples) << "eight buffers ahead from the start";
+    EXPECT_GE(ahead, uint32_t{SoundFragments} * AudioBufferSamples) << "the device's buffers ahead from the start";
     SDL_Delay(150);
     soundPump();
     const uint32_t elapsed = SDL_GetTicks() - opened;
     const uint32_t total = soundSamplesRendered();
     EXPECT_EQ(total % AudioBufferSamples, 0u) << "whole buffers";
     EXPECT_GE(total, 150u * SampleRate / 1000) << "every sample due by the clock";
-    EXPECT_LE(total, elapsed * SampleRate / 1000 + 9 * AudioBufferSamples) << "and no more than a few buffers ahead";
+    EXPECT_LE(total, elapsed * SampleRate / 1000 + (SoundFragments + 1) * AudioBufferSamples)
+        << "and no more than the device's buffers ahead";
 
     const std::vector<uint8_t> written = readAll(RIVERSTEP_GP2X_DSP);
     ASSERT_EQ(written.size(), total * 2u) << "signed 16-bit mono: two bytes a sample";

@@ -7,7 +7,7 @@
 #include <csignal>
 
 #include "input/input.h"
-#include "platform/pad.h"
+#include "machine/pad.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "input/input.h"
-#include "platform/pad.h"
+#include "machine/pad.h"
 
 namespace {
 
@@ -36,6 +36,42 @@ SDL_Event keyDown(SDLKey key, SDLMod mod) {
     event.key.keysym.sym = key;
     event.key.keysym.mod = mod;
     return event;
+}
+
+// The launcher's pad program sends Start and Select as taps of about 16 ms,
+// down and up between two ticks: each is still a press, for one tick.
+TEST(HandheldPadTest, TapsBetweenTwoTicksAreEachAPress) {
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+    Input input;
+    input.setMapping(ActionStep, 13);
+    input.setMapping(ActionStart, 8);
+    input.setMapping(ActionQuit, 11);
+    struct Row {
+        const char* sentence;
+        SDLKey key;
+        const char* next;   // the tick after the tap
+        const char* after;  // the tick after that
+    };
+    const Row rows[] = {
+        {"a Return tap starts", SDLK_RETURN, "00110", "00000"},
+        {"a Left Ctrl tap steps", SDLK_LCTRL, "11000", "00000"},
+        {"an Escape tap quits", SDLK_ESCAPE, "00001", "00000"},
+    };
+    Uint8* keys = SDL_GetKeyState(nullptr);
+    for (SDLKey key : Keys) keys[key] = 0;
+    for (const Row& row : rows) {
+        input.update();
+        SDL_Event event = keyDown(row.key, KMOD_NONE);
+        SDL_PushEvent(&event);
+        event.type = event.key.type = SDL_KEYUP;
+        event.key.state = SDL_RELEASED;
+        SDL_PushEvent(&event);
+        input.update();
+        EXPECT_EQ(answers(input), row.next) << row.sentence;
+        input.update();
+        EXPECT_EQ(answers(input), row.after) << row.sentence << ", a tick later";
+    }
+    SDL_Quit();
 }
 
 // One process, one SDL: a quit request cannot be taken back, so the rows run in

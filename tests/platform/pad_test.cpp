@@ -32,6 +32,8 @@ const SDL_Event KeypadEnterDown = keyEvent(SDL_KEYDOWN, SDLK_KP_ENTER);
 const SDL_Event KeypadEnterUp = keyEvent(SDL_KEYUP, SDLK_KP_ENTER);
 const SDL_Event AltKeypadEnterDown = keyEvent(SDL_KEYDOWN, SDLK_KP_ENTER, KMOD_LALT);
 const SDL_Event F11Down = keyEvent(SDL_KEYDOWN, SDLK_F11);
+const SDL_Event SpaceDown = keyEvent(SDL_KEYDOWN, SDLK_SPACE);
+const SDL_Event SpaceUp = keyEvent(SDL_KEYUP, SDLK_SPACE);
 
 // Every key the pad reads, so that each history starts with all of them up.
 constexpr SDLKey PadKeys[] = {SDLK_SPACE, SDLK_LCTRL, SDLK_LALT,     SDLK_UP,
@@ -109,6 +111,35 @@ TEST(DesktopPadTest, ReturnWithAltBelongsToTheWindowUntilItIsUp) {
           {{}, {SDLK_SPACE}, "1000"},
           {{}, {SDLK_LCTRL}, "1000"},
           {{}, {}, "0000"}}},
+    };
+    for (const History& history : histories) play(history);
+    releaseAllButtons();
+}
+
+// A tick reads the key state as it stands, and a tap can go down and up
+// between two ticks: every press is still seen, for one tick, in order.
+TEST(DesktopPadTest, PressesBetweenTwoTicksAreEachSeen) {
+    openGameScreen();
+    const History histories[] = {
+        {"a tap between two ticks reads down in the next and up in the one after",
+         {{{SpaceDown, SpaceUp}, {}, "1100"},
+          {{}, {}, "0000"},
+          {{ReturnDown, ReturnUp}, {}, "0011"},
+          {{}, {}, "0000"}}},
+        {"a release and a new press between two ticks read up, then down",
+         {{{SpaceDown}, {SDLK_SPACE}, "1100"},
+          {{SpaceUp, SpaceDown}, {SDLK_SPACE}, "0000"},
+          {{}, {SDLK_SPACE}, "1100"},
+          {{SpaceUp}, {}, "0000"}}},
+        {"a tap in the ticks after a tap's press is a press of its own",
+         {{{SpaceDown, SpaceUp}, {}, "1100"},
+          {{SpaceDown, SpaceUp}, {}, "0000"},
+          {{}, {}, "1100"},
+          {{}, {}, "0000"}}},
+        {"two taps between the same two ticks are one press",
+         {{{SpaceDown, SpaceUp, SpaceDown, SpaceUp}, {}, "1100"}, {{}, {}, "0000"}}},
+        {"an Alt+Return tap is the window's: Alt steps, Return never starts",
+         {{{AltDown, AltReturnDown, ReturnUp, AltUp}, {}, "1100"}, {{}, {}, "0000"}}},
     };
     for (const History& history : histories) play(history);
     releaseAllButtons();

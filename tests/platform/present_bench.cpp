@@ -7,7 +7,7 @@
 #include "app/app.h"
 #include "display/picture.h"
 #include "display/segments.h"
-#include "platform/desktop/scale.h"
+#include "platform/shared/scale.h"
 #include "tests/support/screen.h"
 
 namespace {

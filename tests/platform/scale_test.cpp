@@ -1,7 +1,7 @@
 // The desktop's scaling: which whole scale a desktop gets, the picture copied
 // into displays of other formats as square blocks of the right colour, and cut
 // where a display is smaller than it (the handheld's on a tiny screen).
-#include "platform/desktop/scale.h"
+#include "platform/shared/scale.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,14 @@
-// The replay's side of the platform seams: the pad reads the buttons the
-// script holds, the screen is a buffer of its own, the menu is nowhere.
+// The replay's side of the machine seams: the pad reads the buttons the
+// script holds, the screen is a buffer of its own, the sound is rendered by
+// the replay itself, the menu is nowhere.
 // Main thread only.
 #include "tests/replay/machine.h"
 
 #include "display/picture.h"
-#include "platform/menu.h"
-#include "platform/pad.h"
-#include "platform/screen.h"
+#include "machine/audio.h"
+#include "machine/menu.h"
+#include "machine/pad.h"
+#include "machine/screen.h"
 
 namespace {
 
@@ -40,3 +42,5 @@ void screenPresent() {}
 void screenHold(uint32_t) {}
 
 void handOverToMenu() {}
+
+void audioOpen() {}

@@ -25,6 +25,7 @@
 #include "game/random.h"
 #include "game/state.h"
 #include "game/stations.h"
+#include "sound/notes.h"
 #include "sound/synth.h"
 #include "tests/replay/machine.h"
 
@@ -159,7 +160,7 @@ int main(int argc, char** argv) {
         // The device asks for a buffer every 128 samples, 441 samples a tick.
         for (const uint32_t due = tick * SamplesPerFrame / AudioBufferSamples; buffers < due;) {
             memset(buffer, 0, sizeof buffer);  // SDL hands the callback silence
-            audioCallback(nullptr, buffer, sizeof buffer);
+            renderNotes(noteQueue, buffer, sizeof buffer);
             audio.add(buffer, sizeof buffer);
             ++buffers;
             if (trace) printf("buffer %u %016llx\n", buffers, static_cast<unsigned long long>(audio.value));

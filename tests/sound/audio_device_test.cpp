@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "sound/audio_device.h"
 #include "sound/notes.h"
 #include "sound/synth.h"
 #include "tests/support/sound.h"
@@ -82,7 +83,10 @@ bool allZero(const uint8_t* first, const uint8_t* last) {
 }
 
 TEST(AudioDeviceTest, TheDiskDriverReceivesExactlyWhatTheSynthesiserRenders) {
-    if (onCompatibilityLibrary()) GTEST_SKIP() << "the SDL 1.2 compatibility library converts the buffers for SDL 2";
+    // The compatibility library's device runs at twice the rate, each sample
+    // written twice so that SDL 2 resamples nothing, and SDL 2's disk driver
+    // takes it in stereo: there each sample comes four times, untouched.
+    const size_t copies = onCompatibilityLibrary() ? 4 : 1;
     const std::string path = temporaryFile();
     ASSERT_FALSE(path.empty());
     setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -103,15 +107,17 @@ TEST(AudioDeviceTest, TheDiskDriverReceivesExactlyWhatTheSynthesiserRenders) {
     ASSERT_TRUE(emptied) << "the device never played the queue out";
 
     const std::vector<uint8_t> expected = renderDirectly();
-    ASSERT_EQ(file.size() % BufferBytes, 0u) << "the driver writes whole buffers";
+    ASSERT_EQ(file.size() % (copies * BufferBytes), 0u) << "the driver writes whole buffers";
     // While still paused, SDL writes buffers of silence without calling back.
     const size_t start = firstSoundingBuffer(file);
-    ASSERT_GE(file.size() - start, expected.size()) << "the melody did not reach the file whole";
+    ASSERT_GE(file.size() - start, copies * expected.size()) << "the melody did not reach the file whole";
 
-    for (size_t i = 0; i < expected.size(); i += 2)
-        ASSERT_TRUE(file[start + i] == expected[i] && file[start + i + 1] == expected[i + 1])
-            << "sample " << i / 2 << " of the melody differs";
-    EXPECT_TRUE(allZero(file.data() + start + expected.size(), file.data() + file.size()))
+    for (size_t i = 0; i < copies * expected.size(); i += 2) {
+        const size_t j = i / copies / 2 * 2;
+        ASSERT_TRUE(file[start + i] == expected[j] && file[start + i + 1] == expected[j + 1])
+            << "sample " << j / 2 << " of the melody differs (copy " << i / 2 % copies << ")";
+    }
+    EXPECT_TRUE(allZero(file.data() + start + copies * expected.size(), file.data() + file.size()))
         << "only silence follows the melody";
 }
 

@@ -19,7 +19,7 @@ void oneBuffer(benchmark::State& state) {
     const int32_t replayFrom = noteQueue.notes[0].length / 2;
     std::vector<uint8_t> buffer(2 * AudioBufferSamples, 0);
     for (auto _ : state) {
-        audioCallback(nullptr, buffer.data(), static_cast<int>(buffer.size()));
+        renderNotes(noteQueue, buffer.data(), static_cast<int>(buffer.size()));
         benchmark::DoNotOptimize(buffer.data());
         // Keeps the note sounding forever: it never reaches its end.
         if (noteQueue.notes[0].position > replayFrom) noteQueue.notes[0].position = 0;

@@ -1,4 +1,4 @@
-// The synthesiser, sample for sample: audioCallback is called directly on
+// The synthesiser, sample for sample: renderNotes is called directly on
 // buffers pre-filled with SDL's silence, with no device open.
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ protected:
     // One callback on a silent buffer of lenBytes, read back as samples.
     static std::vector<int16_t> callback(int lenBytes = BufferBytes) {
         std::vector<uint8_t> bytes(static_cast<size_t>(lenBytes), 0);
-        audioCallback(nullptr, bytes.data(), lenBytes);
+        renderNotes(noteQueue, bytes.data(), lenBytes);
         std::vector<int16_t> samples;
         for (size_t i = 0; i + 1 < bytes.size(); i += 2)
             samples.push_back(static_cast<int16_t>(bytes[i] | bytes[i + 1] << 8));
@@ -195,7 +195,7 @@ TEST_F(SynthTest, ANoteEndingMidBufferLeavesSilenceAndPeriodStartDropsByTheWhole
 TEST_F(SynthTest, AnEmptyQueueWritesNothingAndKeepsPeriodStart) {
     periodStart = -37;
     std::vector<uint8_t> bytes(BufferBytes, 0x5a);
-    audioCallback(nullptr, bytes.data(), BufferBytes);
+    renderNotes(noteQueue, bytes.data(), BufferBytes);
     for (size_t i = 0; i < bytes.size(); ++i) ASSERT_EQ(bytes[i], 0x5a) << "byte " << i;
     EXPECT_EQ(periodStart, -37);
 }

@@ -19,7 +19,7 @@ std::vector<uint8_t> renderQueueUntilEmpty() {
     std::vector<uint8_t> all;
     while (noteQueue.count > 0) {
         uint8_t buffer[BufferBytes] = {};  // SDL's silence, as the device hands it over
-        audioCallback(nullptr, buffer, static_cast<int>(BufferBytes));
+        renderNotes(noteQueue, buffer, static_cast<int>(BufferBytes));
         all.insert(all.end(), buffer, buffer + BufferBytes);
     }
     return all;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-// Plays the queue through audioCallback, one 128-sample buffer at a time, until
+// Plays the queue through renderNotes, one 128-sample buffer at a time, until
 // it runs dry: the bytes a device would have been given, buffer after buffer.
 std::vector<uint8_t> renderQueueUntilEmpty();
 

@@ -6,9 +6,9 @@
 # PulseAudio server for the engines that want somewhere to play their sound,
 # and npm. Quiet and quick when all is there.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-. tools/quiet.sh
-. tools/apt.sh
+cd "$(dirname "$0")/../.."
+. tools/lib/quiet.sh
+. tools/lib/apt.sh
 
 packages=(cmake make emscripten)
 if [[ "${1:-}" == "--tests" ]]; then

@@ -1,6 +1,5 @@
-// Whole-number scaling of the picture into the desktop's display. Main thread
-// only.
-#include "platform/desktop/scale.h"
+// Whole-number scaling of the picture into SDL's display. Main thread only.
+#include "platform/shared/scale.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,6 +1,7 @@
-// The desktop's whole-number scaling of the game's picture: the scales a
-// desktop allows and the nearest-neighbour copy into SDL's display, which the
-// handheld's full screen shares. Main thread only.
+// Whole-number scaling of the game's picture, for the machines that show it on
+// a display larger than itself (the desktop's window and full screen, the
+// handheld's full screen): the scales a display allows and the
+// nearest-neighbour copy into SDL's display. Main thread only.
 #pragma once
 #include <SDL.h>
 

@@ -1,5 +1,6 @@
-// Hand-over to the device's menu program, which replaces this process.
-#include "platform/menu.h"
+// The hand-over of the machines started from the GP2X's menu (the device and
+// the GP2X): its menu program replaces this process.
+#include "machine/menu.h"
 
 #include <unistd.h>
 
