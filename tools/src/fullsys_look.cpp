@@ -240,10 +240,10 @@ int face(const std::string& grabPath, const std::string& boardName, const std::s
 // Pitch in short windows: the mean period between rising zero crossings,
 // interpolated between samples; 0 where the window is quiet or holds fewer
 // than three crossings.
-constexpr double WindowSeconds = 0.03;
+constexpr double WindowSeconds = 0.02, HopSeconds = 0.005;
 
 std::vector<double> pitchTrack(const std::vector<double>& samples, double rate) {
-    const size_t window = static_cast<size_t>(WindowSeconds * rate), hop = window / 3;
+    const size_t window = static_cast<size_t>(WindowSeconds * rate), hop = static_cast<size_t>(HopSeconds * rate);
     std::vector<double> track;
     for (size_t start = 0; start + window <= samples.size(); start += hop) {
         double energy = 0;
@@ -329,29 +329,45 @@ int sound(const std::string& path) {
         {"the first step's note", [] { queueNote(150, 200, 16000, 4, Square); }},
         {"the second step's note", [] { queueNote(165, 217, 16000, 4, Square); }},
     };
-    // Each note's windows, in order, each found after the last one found:
-    // nine in ten of them, or the note was not heard.
+    // Each note's steady windows (near both neighbours' pitch: not where one
+    // note gives way to the next or to silence), in pieces of 80 ms: each
+    // piece laid where it best fits the recording, after the piece before,
+    // and nine in ten of its windows at the pitch heard there. The recording
+    // may skip between pieces, not within one; the two step notes' sweeps run
+    // close together, and only each one laid whole tells them apart.
+    constexpr size_t Piece = 16;
     size_t next = 0;
     bool all = true;
     for (const Expected& note : notes) {
         const std::vector<double> track = pitchTrack(renderNotes(note.queue), SampleRate);
-        size_t wanted = 0, found = 0, first = heard.size();
-        for (double pitch : track) {
-            if (pitch == 0) continue;
-            ++wanted;
-            for (size_t i = next; i < heard.size(); ++i) {
-                if (near(heard[i], pitch)) {
-                    first = std::min(first, i);
-                    next = i + 1;
-                    ++found;
-                    break;
+        std::vector<size_t> steady;
+        for (size_t w = 1; w + 1 < track.size(); ++w) {
+            if (near(track[w - 1], track[w]) && near(track[w + 1], track[w])) steady.push_back(w);
+        }
+        size_t pieces = 0, heardPieces = 0, first = heard.size();
+        for (size_t begin = 0; begin < steady.size(); begin += Piece) {
+            const size_t end = std::min(begin + Piece, steady.size());
+            const size_t origin = steady[begin], span = steady[end - 1] - origin + 1;
+            size_t best = 0, bestAt = 0;
+            for (size_t at = next; at + span <= heard.size(); ++at) {
+                size_t matched = 0;
+                for (size_t k = begin; k < end; ++k) matched += near(heard[at + steady[k] - origin], track[steady[k]]);
+                if (matched > best) {
+                    best = matched;
+                    bestAt = at;
                 }
             }
+            ++pieces;
+            if (10 * best >= 9 * (end - begin)) {
+                ++heardPieces;
+                first = std::min(first, bestAt);
+                next = bestAt + span;
+            }
         }
-        const bool ok = wanted > 0 && 10 * found >= 9 * wanted;
+        const bool ok = pieces > 0 && heardPieces == pieces;
         all = all && ok;
-        std::printf("%s: %zu of its %zu pitched windows heard in order%s, from %.2f s\n", note.what, found, wanted,
-                    ok ? "" : " (too few)", static_cast<double>(first) * WindowSeconds / 3);
+        std::printf("%s: %zu of its %zu pieces heard in order%s, from %.2f s\n", note.what, heardPieces, pieces,
+                    ok ? "" : " (too few)", static_cast<double>(first) * HopSeconds);
     }
     return all ? 0 : 1;
 }
