@@ -332,10 +332,12 @@ int sound(const std::string& path) {
     // Each note's steady windows (near both neighbours' pitch: not where one
     // note gives way to the next or to silence), in pieces of 80 ms: each
     // piece laid where it best fits the recording, after the piece before,
-    // and nine in ten of its windows at the pitch heard there. The recording
-    // may skip between pieces, not within one; the two step notes' sweeps run
-    // close together, and only each one laid whole tells them apart.
-    constexpr size_t Piece = 16;
+    // and heard when three of its windows (15 ms apart at most) are at the
+    // pitch heard there; three pieces in four of a note heard. The guest's
+    // sound skips within a piece too, so a step's note may be heard for 40 ms
+    // only: the two step notes, whose sweeps (150 to 200 Hz, 165 to 217 Hz)
+    // run close together, are told apart by their order, not their pitch.
+    constexpr size_t Piece = 16, AtLeast = 3;
     size_t next = 0;
     bool all = true;
     for (const Expected& note : notes) {
@@ -358,13 +360,13 @@ int sound(const std::string& path) {
                 }
             }
             ++pieces;
-            if (10 * best >= 9 * (end - begin)) {
+            if (best >= std::min<size_t>(AtLeast, end - begin)) {
                 ++heardPieces;
                 first = std::min(first, bestAt);
                 next = bestAt + span;
             }
         }
-        const bool ok = pieces > 0 && heardPieces == pieces;
+        const bool ok = pieces > 0 && 4 * heardPieces >= 3 * pieces;
         all = all && ok;
         std::printf("%s: %zu of its %zu pieces heard in order%s, from %.2f s\n", note.what, heardPieces, pieces,
                     ok ? "" : " (too few)", static_cast<double>(first) * HopSeconds);
