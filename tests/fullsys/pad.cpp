@@ -20,8 +20,8 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <iterator>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -31,15 +31,33 @@ namespace {
 // The buttons in the order of their codes, which is the order SDL numbers
 // them in: b0 south .. b15 the sixth trigger, as the pad's mapping in
 // PortMaster's gamecontrollerdb.txt expects (a:b1, back:b10, start:b15).
-const int Buttons[] = {BTN_SOUTH,          BTN_EAST,           BTN_NORTH,          BTN_WEST,
-                       BTN_TL,             BTN_TR,             BTN_DPAD_UP,        BTN_DPAD_DOWN,
-                       BTN_DPAD_LEFT,      BTN_DPAD_RIGHT,     BTN_TRIGGER_HAPPY1, BTN_TRIGGER_HAPPY2,
-                       BTN_TRIGGER_HAPPY3, BTN_TRIGGER_HAPPY4, BTN_TRIGGER_HAPPY5, BTN_TRIGGER_HAPPY6};
+const int Buttons[] = {BTN_SOUTH,
+                       BTN_EAST,
+                       BTN_NORTH,
+                       BTN_WEST,
+                       BTN_TL,
+                       BTN_TR,
+                       BTN_DPAD_UP,
+                       BTN_DPAD_DOWN,
+                       BTN_DPAD_LEFT,
+                       BTN_DPAD_RIGHT,
+                       BTN_TRIGGER_HAPPY1,
+                       BTN_TRIGGER_HAPPY2,
+                       BTN_TRIGGER_HAPPY3,
+                       BTN_TRIGGER_HAPPY4,
+                       BTN_TRIGGER_HAPPY5,
+                       BTN_TRIGGER_HAPPY6};
 
-const std::map<std::string, int> Names = {
-    {"a", BTN_EAST},          {"b", BTN_SOUTH},           {"x", BTN_NORTH},          {"y", BTN_WEST},
-    {"start", BTN_TRIGGER_HAPPY6}, {"select", BTN_TRIGGER_HAPPY1}, {"up", BTN_DPAD_UP}, {"down", BTN_DPAD_DOWN},
-    {"left", BTN_DPAD_LEFT},  {"right", BTN_DPAD_RIGHT}};
+const std::map<std::string, int> Names = {{"a", BTN_EAST},
+                                          {"b", BTN_SOUTH},
+                                          {"x", BTN_NORTH},
+                                          {"y", BTN_WEST},
+                                          {"start", BTN_TRIGGER_HAPPY6},
+                                          {"select", BTN_TRIGGER_HAPPY1},
+                                          {"up", BTN_DPAD_UP},
+                                          {"down", BTN_DPAD_DOWN},
+                                          {"left", BTN_DPAD_LEFT},
+                                          {"right", BTN_DPAD_RIGHT}};
 
 const char* const ByPath = "/dev/input/by-path/platform-odroidgo2-joypad-event-joystick";
 

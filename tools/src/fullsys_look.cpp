@@ -81,7 +81,9 @@ std::optional<Image> readPpm(const std::string& path) {
 // The palette of the face's 4-bit BMP: its entries as 0xRRGGBB.
 std::vector<uint32_t> readPalette(const std::string& path) {
     const std::vector<uint8_t> b = readFile(path);
-    auto le32 = [&](size_t at) { return static_cast<uint32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | b[at + 3] << 24); };
+    auto le32 = [&](size_t at) {
+        return static_cast<uint32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | b[at + 3] << 24);
+    };
     std::vector<uint32_t> palette;
     if (b.size() < 54) return palette;
     const uint32_t dib = le32(14);
@@ -100,7 +102,9 @@ std::vector<int32_t> range(int32_t first, int32_t last) {
     return result;
 }
 
-void append(std::vector<int32_t>& to, const std::vector<int32_t>& more) { to.insert(to.end(), more.begin(), more.end()); }
+void append(std::vector<int32_t>& to, const std::vector<int32_t>& more) {
+    to.insert(to.end(), more.begin(), more.end());
+}
 
 // What the face must show, as the end-to-end tests on X hold it: segments lit,
 // segments dark; others may show anything.
@@ -185,8 +189,8 @@ int face(const std::string& grabPath, const std::string& boardName, const std::s
     // The face or something else (the kernel's console, before the game):
     // the face is mostly its palest colour.
     auto lightness = [](uint32_t c) { return (c >> 16) + (c >> 8 & 0xFF) + (c & 0xFF); };
-    const uint32_t paleColour =
-        *std::max_element(palette.begin(), palette.end(), [&](uint32_t a, uint32_t b) { return lightness(a) < lightness(b); });
+    const uint32_t paleColour = *std::max_element(palette.begin(), palette.end(),
+                                                  [&](uint32_t a, uint32_t b) { return lightness(a) < lightness(b); });
     size_t pale = 0;
     for (int32_t y = 0; y < 240; ++y) {
         for (int32_t x = 0; x < 320; ++x) pale += nearOneOf(image->at(Scale * x, Scale * y), {paleColour});
@@ -225,8 +229,8 @@ int face(const std::string& grabPath, const std::string& boardName, const std::s
                 }
             }
             if (!nearOneOf(value, colours)) {
-                std::printf("%s: picture pixel (%d, %d) is %06x, none of the face's colours\n", boardName.c_str(), x,
-                            y, value);
+                std::printf("%s: picture pixel (%d, %d) is %06x, none of the face's colours\n", boardName.c_str(), x, y,
+                            value);
                 return 2;
             }
         }
@@ -258,8 +262,8 @@ std::vector<double> pitchTrack(const std::vector<double>& samples, double rate) 
                 crossings.push_back(static_cast<double>(i - 1) + samples[i - 1] / (samples[i - 1] - samples[i]));
         }
         track.push_back(crossings.size() < 3 ? 0
-                                              : rate * static_cast<double>(crossings.size() - 1) /
-                                                    (crossings.back() - crossings.front()));
+                                             : rate * static_cast<double>(crossings.size() - 1) /
+                                                   (crossings.back() - crossings.front()));
     }
     return track;
 }
@@ -322,7 +326,8 @@ int sound(const std::string& path) {
         std::function<void()> queue;
     };
     const Expected notes[] = {
-        {"the start tune", [] {
+        {"the start tune",
+         [] {
              queueNote(256, 64, 20000, 20, Sine);
              queueNote(300, 3000, 20000, 30, Sine);
          }},
