@@ -28,6 +28,13 @@ std::string answers(const Input& input) {
     return result;
 }
 
+// The game's three bindings: step 13, start 8, quit 11.
+void mapGameButtons(Input& input) {
+    input.setMapping(ActionStep, 13);
+    input.setMapping(ActionStart, 8);
+    input.setMapping(ActionQuit, 11);
+}
+
 SDL_Event keyDown(SDLKey key, SDLMod mod) {
     SDL_Event event{};
     event.type = SDL_KEYDOWN;
@@ -43,9 +50,7 @@ SDL_Event keyDown(SDLKey key, SDLMod mod) {
 TEST(HandheldPadTest, TapsBetweenTwoTicksAreEachAPress) {
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK), 0) << SDL_GetError();
     Input input;
-    input.setMapping(ActionStep, 13);
-    input.setMapping(ActionStart, 8);
-    input.setMapping(ActionQuit, 11);
+    mapGameButtons(input);
     struct Row {
         const char* sentence;
         SDLKey key;
@@ -80,9 +85,7 @@ TEST(HandheldPadTest, TapsBetweenTwoTicksAreEachAPress) {
 TEST(HandheldPadTest, TheLaunchersKeysAreTheButtonsAndNoJoystickIsOpened) {
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK), 0) << SDL_GetError();
     Input input;
-    input.setMapping(ActionStep, 13);
-    input.setMapping(ActionStart, 8);
-    input.setMapping(ActionQuit, 11);
+    mapGameButtons(input);
     EXPECT_EQ(input.joystick, nullptr);
     for (int i = 0; i < SDL_NumJoysticks(); ++i) EXPECT_FALSE(SDL_JoystickOpened(i)) << "joystick " << i;
     EXPECT_EQ(input.length, 2 * 19 + 8) << "the arrays cover the device's 19 buttons";
