@@ -16,8 +16,6 @@ constexpr KeyBinding KeyBindings[] = {
     {SDLK_RIGHT, 13}, {SDLK_RETURN, 8}, {SDLK_KP_ENTER, 8}, {SDLK_ESCAPE, 11},
 };
 
-constexpr int KeyCount = sizeof KeyBindings / sizeof KeyBindings[0];
-
 // The key state shows only where the keys stand when a tick reads it, and a
 // whole batch of ticks can run between two rounds of events: a launcher's
 // 16 ms tap, or a quick player's, goes down and up unseen. So every press is
