@@ -404,10 +404,11 @@ TEST_F(PlayedGameTest, FromPowerOnThroughLevelZeroToLevelOneThenQuit) {
     const size_t start = soundStart(bytes, leadingSilence, copies);
     ASSERT_LT(start, bytes.size()) << "the start jingle sounded";
     ASSERT_GE(bytes.size(), start + 2 * copies * jingle.size()) << "the recording holds the whole jingle";
+    const int tolerance = recordedTolerance();
     for (size_t i = 0; i < copies * jingle.size(); ++i) {
-        const int16_t recorded = static_cast<int16_t>(bytes[start + 2 * i] | bytes[start + 2 * i + 1] << 8);
-        ASSERT_EQ(recorded, jingle[i / copies]) << "sample " << i / copies << " of the jingle, byte " << start + 2 * i
-                                                << " of the recording";
+        const int recorded = static_cast<int16_t>(bytes[start + 2 * i] | bytes[start + 2 * i + 1] << 8);
+        ASSERT_LE(std::abs(recorded - jingle[i / copies]), tolerance)
+            << "sample " << i / copies << " of the jingle, byte " << start + 2 * i << " of the recording";
     }
 }
 

@@ -111,9 +111,12 @@ TEST(AudioDeviceTest, TheDiskDriverReceivesExactlyWhatTheSynthesiserRenders) {
     ASSERT_LT(start, file.size()) << "the melody never sounded";
     ASSERT_GE(file.size() - start, copies * expected.size()) << "the melody did not reach the file whole";
 
+    const int tolerance = recordedTolerance();
     for (size_t i = 0; i < copies * expected.size(); i += 2) {
         const size_t j = i / copies / 2 * 2;
-        ASSERT_TRUE(file[start + i] == expected[j] && file[start + i + 1] == expected[j + 1])
+        const int recorded = static_cast<int16_t>(file[start + i] | file[start + i + 1] << 8);
+        const int rendered = static_cast<int16_t>(expected[j] | expected[j + 1] << 8);
+        ASSERT_LE(std::abs(recorded - rendered), tolerance)
             << "sample " << j / 2 << " of the melody differs (copy " << i / 2 % copies << ")";
     }
     EXPECT_TRUE(allZero(file.data() + start + copies * expected.size(), file.data() + file.size()))

@@ -29,6 +29,8 @@ bool onCompatibilityLibrary() { return SDL_Linked_Version()->patch >= 50; }
 
 size_t recordedCopies() { return onCompatibilityLibrary() ? 4 : 1; }
 
+int recordedTolerance() { return onCompatibilityLibrary() ? 1 : 0; }
+
 size_t soundStart(const std::vector<uint8_t>& recording, size_t leadingSilence, size_t copies) {
     for (size_t at = 0; at + 1 < recording.size(); at += 2) {
         if (recording[at] == 0 && recording[at + 1] == 0) continue;

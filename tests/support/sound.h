@@ -17,6 +17,11 @@ bool onCompatibilityLibrary();
 // How many times a recording of SDL's disk driver holds each sample in a row:
 // 4 on the compatibility library, 1 on the classic one.
 size_t recordedCopies();
+// How far a recorded sample may be from the synthesiser's: 0 on the classic
+// library; 1 on the compatibility library, whose SDL 2 makes the stereo
+// through floating point on some CPUs (aarch64's NEON) and may round a sample
+// by one.
+int recordedTolerance();
 
 // Byte offset in a recording (16-bit little-endian samples, each recorded
 // `copies` times in a row) at which a sound begins whose first
