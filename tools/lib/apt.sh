@@ -66,3 +66,45 @@ aptSourceEntries() {
     rm -rf "$work"
     quiet "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
 }
+
+# A private apt state in STATE for one foreign architecture ARCH, which the
+# host's apt never learns (dpkg would then want the host's own libc6 and
+# systemd in step with it): the host's Debian sources, an empty dpkg status,
+# that architecture alone. Made anew, its lists updated; for resolving and
+# downloading packages to unpack, never to install.
+foreignAptState() {
+    local state=$1 arch=$2 file
+    rm -rf "$state"
+    mkdir -p "$state/lists/partial" "$state/cache/archives/partial" "$state/sources.list.d" "$state/preferences.d"
+    : >"$state/status"
+    grep -E '^deb[[:space:]]' /etc/apt/sources.list 2>/dev/null >"$state/sources.list" || true
+    for file in /etc/apt/sources.list.d/*.sources; do
+        [[ -f $file ]] || continue
+        awk 'BEGIN { RS = ""; FS = "\n" }
+        {
+            types = ""; enabled = "yes"
+            for (i = 1; i <= NF; i++) {
+                if ($i ~ /^Types:/) types = $i " "
+                if ($i ~ /^Enabled:[[:space:]]*no/) enabled = "no"
+            }
+            if (enabled == "no" || types !~ /[[:space:]]deb[[:space:]]/) next
+            for (i = 1; i <= NF; i++) {
+                if ($i ~ /^#/) continue
+                print ($i ~ /^Types:/ ? "Types: deb" : $i)
+            }
+            print ""
+        }' "$file"
+    done >"$state/sources.list.d/debian.sources"
+    foreignApt "$state" "$arch" apt-get update -qq
+}
+
+# Runs apt-get or apt-cache (TOOL) on that state: foreignApt STATE ARCH TOOL ARGS...
+foreignApt() {
+    local state=$1 arch=$2 tool=$3
+    shift 3
+    "$tool" -o Dir::State="$state" -o Dir::State::Lists="$state/lists" -o Dir::State::status="$state/status" \
+        -o Dir::Cache="$state/cache" -o Dir::Etc::SourceList="$state/sources.list" \
+        -o Dir::Etc::SourceParts="$state/sources.list.d" -o Dir::Etc::Preferences=/dev/null \
+        -o Dir::Etc::PreferencesParts="$state/preferences.d" -o APT::Architecture="$arch" \
+        -o APT::Architectures::="$arch" -o APT::Install-Recommends=false -o Debug::NoLocking=true "$@"
+}
