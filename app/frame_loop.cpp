@@ -29,8 +29,14 @@ bool runDueTicks(uint32_t (*readClock)()) {
     // Every due time the clock has passed gets its own tick, each with its own
     // input sample; the schedule advances from the due time, not the clock, so
     // the long-run rate stays 50 per second. A fresh reading before each tick,
-    // so that ticks falling due during the batch run in it too.
-    while (tickDue(readClock())) {
+    // so that ticks falling due during the batch run in it too. A batch that
+    // has itself lasted MaxBatchMilliseconds ends there: the ticks cost more
+    // than the clock gives them, the batch would never end, and the picture
+    // would freeze while the game goes on. Ticks that come late but cheap, as
+    // after a stall, still run together before one picture.
+    const uint32_t start = readClock();
+    for (uint32_t now = start; tickDue(now); now = readClock()) {
+        if (now - start >= MaxBatchMilliseconds) break;
         nextTickTime += TickMilliseconds;
         if (!runTick()) return false;
     }

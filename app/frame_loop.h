@@ -9,6 +9,9 @@
 extern uint32_t nextTickTime;
 
 constexpr uint32_t TickMilliseconds = 20;
+// The longest a batch of ticks runs on the clock before the picture is shown:
+// a machine whose ticks cost more than 20 ms still shows one this often.
+constexpr uint32_t MaxBatchMilliseconds = 100;
 
 // The body of one tick: advance the counter, sample the buttons, stop when quit
 // is held (false, nothing else runs), else call the handler and service the
@@ -23,8 +26,10 @@ void startFrameLoop(uint32_t now);
 // wrap is still ahead of a reading just before it.
 bool tickDue(uint32_t now);
 // Runs every tick that is due, back to back, reading the clock before each and
-// advancing the schedule by 20 ms each. False as soon as a tick ends with quit
-// held. The frame loop's batch; a loop driven from outside calls it per frame.
+// advancing the schedule by 20 ms each, until none is due or the batch has run
+// for MaxBatchMilliseconds (the ticks still due then run in the next batch,
+// after the picture). False as soon as a tick ends with quit held. The frame
+// loop's batch; a loop driven from outside calls it per frame.
 bool runDueTicks(uint32_t (*readClock)());
 
 // What the loop waits on and shows through: SDL's clock, the machine's wait and
@@ -38,5 +43,7 @@ struct LoopPlatform {
 };
 
 // Installs enterAttract, resets the counter and runs ticks on schedule, catching
-// up on missed ones and presenting once per batch. Returns when quit is held.
+// up on missed ones and presenting once per batch: after a stall every missed
+// tick runs before one picture, and on a machine too slow for the ticks the
+// picture still moves. Returns when quit is held.
 void runFrameLoop(const LoopPlatform& platform);

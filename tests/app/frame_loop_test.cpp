@@ -93,6 +93,34 @@ TEST_F(FrameLoopTest, MissedTicksRunBackToBackThenTheScreenIsFlippedOnce) {
     EXPECT_EQ(frameCounter, 9u);
 }
 
+// A machine too slow for the game: every tick costs 30 ms of the clock, so the
+// ticks never catch up. Every due tick still runs, on the 20 ms schedule, and
+// the picture still comes at least every MaxBatchMilliseconds of the clock (a
+// batch ends at the first reading 100 ms or more after it began), where a
+// batch that ran until no tick was due would never end.
+TEST_F(FrameLoopTest, TicksThatOverrunTheirTwentyMsStillShowAPictureEveryHundredMs) {
+    constexpr uint32_t Ticks = 400;
+    static std::vector<uint32_t> flipTimes;
+    flipTimes.clear();
+    onFlip = [] {
+        flipTimes.push_back(now);
+        currentHandler = [] {
+            now += 30;
+            if (frameCounter == Ticks) setButton(11, true);
+        };
+    };
+    runFrameLoop(ScriptedPlatform);
+    EXPECT_EQ(frameCounter, Ticks + 1) << "every tick ran up to the quit";
+    EXPECT_EQ(nextTickTime, 1020 + (Ticks + 1) * TickMilliseconds) << "the schedule kept 20 ms a tick";
+    EXPECT_GE(flipTimes.size(), Ticks / 4) << "a picture every four ticks of 30 ms";
+    // The first picture is followed by a wait for the second tick; from then on
+    // the loop is behind and never waits.
+    for (size_t i = 2; i < flipTimes.size(); ++i) {
+        EXPECT_LE(flipTimes[i] - flipTimes[i - 1], MaxBatchMilliseconds + 30)
+            << "between pictures " << i - 1 << " and " << i;
+    }
+}
+
 // SDL's clock wraps to 0 after 2^32 ms. Wherever the wrap falls, the loop keeps
 // its rhythm: one tick per 20 ms, each flipped on its own; never a burst of
 // ticks, never a stretch of more than one tick's wait.
