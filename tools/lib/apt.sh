@@ -31,7 +31,9 @@ aptInstall() {
 # once, the entries that name it, in their own format and with their own
 # signing keys, as source entries.
 aptSourceEntries() {
-    apt-cache showsrc dpkg 2>/dev/null | grep -q '^Package:' && return 0
+    local listing
+    listing=$(apt-cache showsrc dpkg 2>/dev/null || true)  # whole: see setup.sh
+    grep -q '^Package:' <<<"$listing" && return 0
     local sudo=() codename work file format
     [[ $(id -u) -eq 0 ]] || sudo=(sudo)
     codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")

@@ -25,7 +25,11 @@ sudo=()
 export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
 if $need_sdl; then
-    if apt-cache show libsdl1.2-dev 2>/dev/null | grep -q '^Version:'; then
+    # The listing is read whole before it is searched: under pipefail, grep -q
+    # leaving the pipe at its first match can fail apt-cache with SIGPIPE, which
+    # would take the classic library for missing.
+    listing=$(apt-cache show libsdl1.2-dev 2>/dev/null || true)
+    if grep -q '^Version:' <<<"$listing"; then
         missing+=(libsdl1.2-dev)
     else
         missing+=(libsdl1.2-compat-dev)
