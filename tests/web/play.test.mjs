@@ -722,7 +722,7 @@ describe('chromium as an app', () => {
   test('back and forward: the page comes back from the back/forward cache with its game where it was', async () => {
     const watchShows = () => {
       window.shows = [];
-      addEventListener('pageshow', (event) => window.shows.push({ persisted: event.persisted, ticks: window.Module?._webTicksRun?.() ?? 0 }));
+      addEventListener('pageshow', (event) => window.shows.push({ persisted: event.persisted, ticks: window.Module?.calledRun ? Module._webTicksRun() : 0 }));
     };
     await withPage(engine, { viewport: Desktop, init: watchShows }, async (page) => {
       const devtools = await page.puppeteer.createCDPSession();
