@@ -222,14 +222,22 @@ EM_JS(void, offerSoundCounters, (), {
                 fail: function() { Module['soundCounters']().then(resolve, reject); }
             };
             audio.answers.push(waiting);
-            if (audio.context.state != 'running') {
+            var context = audio.context;
+            var askedAt = context.currentTime;
+            var giveUp = function(after, settle) {
                 setTimeout(function() {
                     var i = audio.answers.indexOf(waiting);
                     if (i < 0) return;
                     audio.answers.splice(i, 1);
-                    waiting.done();
-                }, 300);
-            }
+                    settle();
+                }, after);
+            };
+            if (context.state != 'running') giveUp(300, waiting.done);
+            // A worklet that never answers is a fault to report, not silence.
+            giveUp(10000, function() {
+                reject(new Error('the worklet did not answer in 10 s; its context ' + context.state + ', at ' +
+                                 askedAt.toFixed(2) + ' s when asked, ' + context.currentTime.toFixed(2) + ' s now'));
+            });
             audio.node.port.postMessage(['report', asked]);
         });
     };
