@@ -68,11 +68,16 @@ EM_JS(void, feedFromTheLoopOnly, (), {
 // hidden tab runs no ticks; its sound is suspended with it and goes on when
 // the tab shows again. (SDL_PauseAudio would not do on SDL's path: the
 // emulation calls the callback all the same and drops what it writes, so the
-// notes would be used up unheard.)
+// notes would be used up unheard.) context() answers the context once there
+// is one: the worklet's is made only when the first sound is wanted.
 EM_JS(void, followThePlayer, (int worklet), {
-    var context = worklet ? Module['webAudio'].context : SDL.audioContext;
+    var context = function() {
+        var audio = Module['webAudio'];
+        return worklet ? audio && audio.context : SDL.audioContext;
+    };
     var resume = function() {
-        if (context.state == 'suspended' && !document.hidden) context.resume();
+        var running = context();
+        if (running && running.state == 'suspended' && !document.hidden) running.resume();
     };
     ['keydown', 'pointerdown', 'pointerup', 'touchend', 'click'].forEach(function(type) {
         document.addEventListener(type, resume, true);
@@ -82,79 +87,94 @@ EM_JS(void, followThePlayer, (int worklet), {
     // grants at once or with the player's first key.
     var suspendedWhileHidden = false;
     document.addEventListener('visibilitychange', function() {
-        if (document.hidden && context.state != 'closed') {
+        var now = context();
+        if (!now || now.state == 'closed') return;
+        if (document.hidden) {
             suspendedWhileHidden = true;
-            context.suspend();
-        } else if (!document.hidden && suspendedWhileHidden && context.state != 'closed') {
+            now.suspend();
+        } else if (suspendedWhileHidden) {
             suspendedWhileHidden = false;
-            context.resume().catch(function() {});
+            now.resume().catch(function() {});
         }
     });
 });
 
-// Starts the worklet's path where the browser has AudioWorklet (only secure
-// pages have it: https or this machine): an AudioContext at the synthesiser's
-// rate where the browser allows one (else at its own, which the worklet
-// plays the samples at exactly), the worklet's script, and the synthesiser's
-// module handed to it as bytes, so that no browser needs to send a compiled
-// module between threads. Notes posted before the worklet runs wait in order.
-// Anything refused on the way falls back to SDL's path. False when there is
-// no AudioWorklet at all.
-EM_JS(int, startWorklet, (), {
+// Prepares the worklet's path where the browser has AudioWorklet (only secure
+// pages have it: https or this machine); false where it has none. Nothing is
+// made at start-up: opening an AudioContext and starting its worklet takes
+// an engine up to a few hundred milliseconds of the main thread, which the
+// page's start must not wait on, and a context made before the player does
+// anything would be suspended anyway. They are made by the player's first
+// key, click or touch (before the tick that key wakes runs), or by the
+// first note if none came first (a gamepad's Start): an
+// AudioContext at the synthesiser's rate where the browser allows one (else
+// at its own, which the worklet plays the samples at exactly), the worklet's
+// script, and the synthesiser's module handed to it as bytes, so that no
+// browser needs to send a compiled module between threads. The start
+// jingle's notes wait in order meanwhile; a step's note, a second later,
+// finds the worklet running. Anything refused on the way falls back to SDL's
+// path.
+EM_JS(int, prepareWorklet, (), {
     var Context = window.AudioContext || window.webkitAudioContext;
     if (!Context || typeof AudioWorkletNode != 'function' || !('audioWorklet' in Context.prototype)) return 0;
-    var context;
-    try {
-        context = new Context({sampleRate: 22050, latencyHint: 'interactive'});
-    } catch (error) {
-        try {
-            context = new Context({latencyHint: 'interactive'});
-        } catch (error) {
-            return 0;
-        }
-    }
-    var audio = {context: context, node: null, pending: [], answers: [], heard: [],
+    var audio = {context: null, node: null, pending: [], answers: [], heard: [], asked: 0,
                  last: {buffers: 0, sounding: 0}};
     Module['webAudio'] = audio;
     var fallBack = function() {
         if (Module['webAudio'] !== audio) return;
         Module['webAudio'] = null;
         if (audio.node) audio.node.disconnect();
-        context.close();
+        if (audio.context) audio.context.close();
+        audio.answers.splice(0).forEach(function(answer) { answer.fail(); });
         Module['_webFallBackToSdlAudio']();
     };
-    var load = function() {
+    var gestures = ['keydown', 'pointerdown', 'pointerup', 'touchend', 'click'];
+    var start = function() {
+        gestures.forEach(function(type) { document.removeEventListener(type, start, true); });
+        if (audio.context || Module['webAudio'] !== audio) return;
+        try {
+            audio.context = new Context({sampleRate: 22050, latencyHint: 'interactive'});
+        } catch (error) {
+            try {
+                audio.context = new Context({latencyHint: 'interactive'});
+            } catch (error) {
+                fallBack();
+                return;
+            }
+        }
+        var context = audio.context;
         var synth = fetch('synth.wasm').then(function(response) {
             if (!response.ok) throw new Error('synth.wasm: HTTP ' + response.status);
             return response.arrayBuffer();
         });
-        return Promise.all([synth, context.audioWorklet.addModule('synth-worklet.js')]);
+        Promise.all([synth, context.audioWorklet.addModule('synth-worklet.js')]).then(function(loaded) {
+            if (Module['webAudio'] !== audio) return;
+            var node = new AudioWorkletNode(context, 'riverstep-synth', {
+                numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [1],
+                processorOptions: {synth: loaded[0]}
+            });
+            node.onprocessorerror = fallBack;
+            node.port.onmessage = function(event) {
+                audio.last = event.data;
+                audio.heard.push.apply(audio.heard, event.data.heard);
+                audio.answers = audio.answers.filter(function(answer) {
+                    if (answer.asked > event.data.asked) return true;
+                    answer.done();
+                    return false;
+                });
+            };
+            node.connect(context.destination);
+            audio.node = node;
+            audio.pending.splice(0).forEach(function(message) { node.port.postMessage(message); });
+        }).catch(fallBack);
     };
-    // After the page's load event, which the worklet's script would otherwise
-    // hold back in some engines: the self-test's second has nothing to play.
-    var loaded = document.readyState == 'complete' ? load() : new Promise(function(resolve) {
-        window.addEventListener('load', function() { resolve(load()); }, {once: true});
-    });
-    loaded.then(function(loaded) {
-        if (Module['webAudio'] !== audio) return;
-        var node = new AudioWorkletNode(context, 'riverstep-synth', {
-            numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [1],
-            processorOptions: {synth: loaded[0]}
-        });
-        node.onprocessorerror = fallBack;
-        node.port.onmessage = function(event) {
-            audio.last = event.data;
-            audio.heard.push.apply(audio.heard, event.data.heard);
-            audio.answers.splice(0).forEach(function(answer) { answer(); });
-        };
-        node.connect(context.destination);
-        audio.node = node;
-        audio.pending.splice(0).forEach(function(message) { node.port.postMessage(message); });
-    }).catch(fallBack);
+    audio.start = start;
+    gestures.forEach(function(type) { document.addEventListener(type, start, true); });
     return 1;
 });
 
-// One change to the queue, to the worklet.
+// One change to the queue, to the worklet; the first makes the worklet if no
+// key or touch has yet.
 EM_JS(void, postNoteChange, (int change, int startFrequency, int endFrequency, int volume, int length,
                              int waveform), {
     var audio = Module['webAudio'];
@@ -162,19 +182,27 @@ EM_JS(void, postNoteChange, (int change, int startFrequency, int endFrequency, i
     var message = change == 0
         ? ['queue', startFrequency, endFrequency, volume, length, waveform]
         : [change == 1 ? 'drop' : 'clear'];
-    if (audio.node) audio.node.port.postMessage(message);
-    else audio.pending.push(message);
+    if (audio.node) {
+        audio.node.port.postMessage(message);
+        return;
+    }
+    audio.pending.push(message);
+    if (!audio.context) audio.start();
 });
 
 // For the page's tests and measurements: Module.soundCounters() answers a
 // promise of the synthesiser's 128-sample buffers rendered since start, how
-// many of them held any sound, and which path plays them. A worklet that does
-// not answer at once (a suspended context's may not) is taken at its last
-// word. Module.soundTimes() answers, on the worklet's path, when the notes
-// that began on silence since the last call reach the speaker as the browser
-// reckons it (getOutputTimestamp), in the page's performance.now()
-// milliseconds; only the measurements ask, since Firefox waits on its audio
-// thread for the context's clock and latencies.
+// many of them held any sound, and which path plays them ('worklet', 'sdl',
+// 'starting' while the worklet loads, 'unstarted' before anything asked for
+// sound). The worklet's figures are its answer to this very question, however
+// long a busy machine takes to deliver it: an earlier answer would read as
+// silence. Only a context that is not running (suspended while hidden), which
+// renders nothing and may not answer until it runs again, is taken at its
+// last word after 300 ms. Module.soundTimes() answers, on the worklet's path,
+// when the notes that began on silence since the last call reach the speaker
+// as the browser reckons it (getOutputTimestamp), in the page's
+// performance.now() milliseconds; only the measurements ask, since Firefox
+// waits on its audio thread for the context's clock and latencies.
 EM_JS(void, offerSoundCounters, (), {
     Module['soundCounters'] = function() {
         var audio = Module['webAudio'];
@@ -182,27 +210,41 @@ EM_JS(void, offerSoundCounters, (), {
             return Promise.resolve({path: 'sdl', buffers: Module['_webSoundBuffers'](),
                                     sounding: Module['_webSoundingBuffers']()});
         }
-        var answer = function() {
-            return {path: audio.node ? 'worklet' : 'starting', buffers: audio.last.buffers,
-                    sounding: audio.last.sounding};
+        var answer = function(path) {
+            return {path: path, buffers: audio.last.buffers, sounding: audio.last.sounding};
         };
-        if (!audio.node) return Promise.resolve(answer());
-        return new Promise(function(resolve) {
-            var done = false;
-            var finish = function() {
-                if (done) return;
-                done = true;
-                resolve(answer());
+        if (!audio.node) return Promise.resolve(answer(audio.context ? 'starting' : 'unstarted'));
+        return new Promise(function(resolve, reject) {
+            var asked = ++audio.asked;
+            var waiting = {
+                asked: asked,
+                done: function() { resolve(answer('worklet')); },
+                fail: function() { Module['soundCounters']().then(resolve, reject); }
             };
-            audio.answers.push(finish);
-            setTimeout(finish, 300);
-            audio.node.port.postMessage(['report']);
+            audio.answers.push(waiting);
+            var context = audio.context;
+            var askedAt = context.currentTime;
+            var giveUp = function(after, settle) {
+                setTimeout(function() {
+                    var i = audio.answers.indexOf(waiting);
+                    if (i < 0) return;
+                    audio.answers.splice(i, 1);
+                    settle();
+                }, after);
+            };
+            if (context.state != 'running') giveUp(300, waiting.done);
+            // A worklet that never answers is a fault to report, not silence.
+            giveUp(10000, function() {
+                reject(new Error('the worklet did not answer in 10 s; its context ' + context.state + ', at ' +
+                                 askedAt.toFixed(2) + ' s when asked, ' + context.currentTime.toFixed(2) + ' s now'));
+            });
+            audio.node.port.postMessage(['report', asked]);
         });
     };
     Module['soundTimes'] = function() {
         return Module['soundCounters']().then(function() {
             var audio = Module['webAudio'];
-            if (!audio) return {heard: []};
+            if (!audio || !audio.context) return {heard: []};
             var context = audio.context;
             var stamp = context.getOutputTimestamp();
             return {
@@ -230,7 +272,7 @@ void openSdlAudio() {
 
 void audioOpen() {
     offerSoundCounters();
-    if (startWorklet()) {
+    if (prepareWorklet()) {
         handOverNoteChange = handOver;
         followThePlayer(1);
         return;

@@ -5,9 +5,11 @@
 #include <cstdint>
 
 // The sound seam (audioOpen, machine/audio.h), after the face. With
-// AudioWorklet: an AudioContext (at 22050 Hz where the browser allows it),
-// the synthesiser's own module in a worklet, and every change the game makes
-// to the note queue handed to it as the tick runs. Otherwise, or if the
+// AudioWorklet: an AudioContext (at 22050 Hz where the browser allows it) and
+// the synthesiser's own module in a worklet, both made at the player's first
+// key or touch (or the first note, if that comes first), never at start-up;
+// every change the game makes to the note queue is handed to it as the tick
+// runs. Otherwise, or if the
 // worklet cannot start: the game's audio format (22050 Hz signed 16-bit mono)
 // opened in buffers of 1024 samples, each rendered as eight of the
 // synthesiser's 128-sample buffers. Either way the browser keeps the sound

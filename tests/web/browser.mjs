@@ -25,11 +25,14 @@ const contentTypes = {
 // A static file server for a site on a free port of 127.0.0.1. Every request
 // it could not answer is kept in failures, whichever browser asked. pages
 // holds extra pages by path ('/frame.html': html) for the tests' own use.
-// close() cuts the network: the port stops answering at once.
+// close() cuts the network: the port stops answering at once; slow(ms) makes
+// every answer from then on come that much later, as over a slow network.
 export async function serveSite(root = site, pages = {}) {
   const failures = [];
   const sockets = new Set();
-  const server = http.createServer((request, response) => {
+  let delay = 0;
+  const server = http.createServer(async (request, response) => {
+    if (delay > 0) await sleep(delay);
     const name = new URL(request.url, 'http://localhost').pathname;
     if (pages[name] !== undefined) {
       response.writeHead(200, { 'content-type': contentTypes['.html'] });
@@ -56,6 +59,7 @@ export async function serveSite(root = site, pages = {}) {
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
     failures,
+    slow: (ms) => { delay = ms; },
     close: () => {
       server.close();
       for (const socket of sockets) socket.destroy();

@@ -6,7 +6,9 @@
 // updated). Run by tools/check-web with node's test runner; one engine alone
 // with --test-name-pattern (e.g. --test-name-pattern=webkit).
 import assert from 'node:assert/strict';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
+import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -32,11 +34,17 @@ const framePage = `<!doctype html><link rel="icon" href="icon.png"><body style="
   frame.src = './';
 </script>`;
 
+// A page of the same site to leave the game for and come back from.
+const awayPage = '<!doctype html><html lang="en"><title>Away</title><link rel="icon" href="icon.png"><a href="./">Back to the game</a></html>';
+
+// axe-core, put into a page to audit it.
+const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+
 let server;
 
 before(async () => {
   fs.mkdirSync(work, { recursive: true });
-  server = await serveSite(site, { '/frame.html': framePage });
+  server = await serveSite(site, { '/frame.html': framePage, '/away.html': awayPage });
 });
 
 after(() => server?.close());
@@ -60,6 +68,24 @@ async function centre(page, id) {
     return { x: r.left, y: r.top, width: r.width, height: r.height };
   }, id);
   return { ...box, x: box.x + box.width / 2, y: box.y + box.height / 2 };
+}
+
+// The player's first click, on the face: the page makes its sound from then
+// on (the worklet's context and its module are made by the first key or
+// touch, never at start-up).
+async function askForSound(page) {
+  const face = await centre(page, 'face');
+  await page.click(face.x, face.y);
+  await waitFor('the sound to start', async () => (await counters(page)).buffers > 0);
+}
+
+// axe's violations on the page as it stands, one line each.
+async function axeViolations(page) {
+  await page.evaluate((source) => { if (!window.axe) (0, eval)(source); }, axeSource);
+  return page.evaluate(async () => {
+    const { violations } = await window.axe.run(document, { resultTypes: ['violations'] });
+    return violations.map((v) => `${v.id}: ${v.nodes.map((node) => node.target.join(' ')).join(', ')}`);
+  });
 }
 
 // The browser's word that the tab is hidden or shown again, as it gives it.
@@ -134,8 +160,10 @@ const soundPaths = [
 const showTouchLayout = (page) => page.evaluate(() => window.dispatchEvent(new Event('touchstart')));
 
 // The face fills the window by the largest whole number of device pixels per
-// face pixel, centred; the buttons show on touch screens beside or under it;
-// nothing scrolls. scale is device pixels per face pixel.
+// face pixel where a CSS pixel is less than two device pixels, and as far as
+// it fits where it is two or more; centred either way; the buttons show on
+// touch screens beside or under it; nothing scrolls. scale is device pixels
+// per face pixel, at least (where the face fills) or exactly.
 const layouts = [
   { name: 'a desktop window', viewport: { width: 800, height: 600 }, scale: 2, buttons: false },
   { name: 'a full HD screen', viewport: { width: 1920, height: 1080 }, scale: 4, buttons: false },
@@ -166,6 +194,10 @@ function measureLayout(inFrame) {
     start: rect('start'),
     step: rect('step'),
     help: rect('help'),
+    about: rect('about'),
+    keys: rect('keys'),
+    taps: rect('taps'),
+    version: rect('version'),
     fullscreen: rect('fullscreen'),
     scrolls: doc.documentElement.scrollWidth > win.innerWidth || doc.documentElement.scrollHeight > win.innerHeight,
     rendering: win.getComputedStyle(doc.getElementById('face')).imageRendering,
@@ -189,7 +221,14 @@ for (const name of EngineNames) {
         await waitForBoard(page, idle);
         await waitForBoard(page, drifting);
 
-        // Attract mode is silent: the callback runs, but every buffer it fills is 0.
+        // Nothing sounds, and no AudioContext is made, before the player
+        // does something: making one holds up the page's start.
+        const unasked = await counters(page);
+        assert.deepEqual({ ...unasked, ticks: 0 }, { ticks: 0, buffers: 0, sounding: 0, path: 'unstarted' });
+        assert.equal(await page.evaluate(() => Module.webAudio.context), null, 'no AudioContext before the first key or tap');
+
+        // Attract mode is silent: the synthesiser runs, but every buffer it fills is 0.
+        await askForSound(page);
         await sleep(1000);
         const attract = await counters(page);
         assert.ok(attract.buffers > 50, `the audio callback runs in attract mode (${attract.buffers} buffers)`);
@@ -385,6 +424,7 @@ for (const name of EngineNames) {
     test('while the tab is hidden the game and its sound wait', async () => {
       await withPage(engine, { viewport: Desktop }, async (page) => {
         await waitForBoard(page, idle);
+        await askForSound(page);
         await setHidden(page, true);
         await sleep(200);
         const { ticks, buffers, sounding } = await counters(page);
@@ -481,8 +521,14 @@ for (const name of EngineNames) {
           const seen = await page.evaluate(measureLayout, inFrame);
           assert.deepEqual(seen.viewport, { width: layout.viewport.width, height: layout.viewport.height }, `${where}: the viewport`);
           const devicePixels = Math.round(seen.face.width * seen.ratio);
-          assert.equal(devicePixels, 320 * layout.scale, `${where}: the face is ${layout.scale} device pixels a pixel`);
-          assert.equal(Math.round(seen.face.height * seen.ratio), 240 * layout.scale, `${where}: the face keeps its shape`);
+          if (seen.ratio >= 2) {
+            assert.ok(Math.abs(seen.face.width - seen.stage.width) <= 1 || Math.abs(seen.face.height - seen.stage.height) <= 1,
+                      `${where}: the face fills its stage's width or height`);
+            assert.ok(devicePixels >= 320 * layout.scale, `${where}: the face is at least ${layout.scale} device pixels a pixel`);
+          } else {
+            assert.equal(devicePixels, 320 * layout.scale, `${where}: the face is ${layout.scale} device pixels a pixel`);
+          }
+          assert.ok(Math.abs(seen.face.height * 320 - seen.face.width * 240) <= 320, `${where}: the face keeps its shape`);
           assert.ok(seen.face.left >= seen.stage.left - 0.5 && seen.face.right <= seen.stage.right + 0.5 &&
                     seen.face.top >= seen.stage.top - 0.5 && seen.face.bottom <= seen.stage.bottom + 0.5, `${where}: the face fits`);
           assert.ok(Math.abs(seen.face.left - seen.stage.left - (seen.stage.right - seen.face.right)) <= 1, `${where}: centred`);
@@ -491,6 +537,12 @@ for (const name of EngineNames) {
           assert.equal(seen.scrolls, false, `${where}: nothing scrolls`);
           const height = layout.viewport.height;
           assert.ok(seen.help.height > 0 && seen.help.bottom <= height + 0.5, `${where}: the help line shows`);
+          const controls = layout.buttons ? seen.taps : seen.keys;
+          for (const [what, r] of [['the quick start', seen.about], ['the controls', controls], ['the version', seen.version]]) {
+            assert.ok(r.height > 0 && r.top >= seen.face.bottom - 0.5 && r.bottom <= height + 0.5, `${where}: ${what} shows under the face`);
+          }
+          assert.equal((layout.buttons ? seen.keys : seen.taps).height, 0, `${where}: the controls of the device in hand only`);
+          await page.screenshot(path.join(work, `${name}-layout-${layout.viewport.width}x${layout.viewport.height}x${layout.viewport.deviceScaleFactor ?? 1}.png`));
           const shown = (r) => r.width > 0 && r.height > 0;
           assert.equal(shown(seen.start) && shown(seen.step), layout.buttons, `${where}: on-screen buttons on touch screens only`);
           const apart = (a, b) => a.right <= b.left || a.left >= b.right || a.bottom <= b.top || a.top >= b.bottom;
@@ -512,6 +564,21 @@ for (const name of EngineNames) {
         } finally {
           await page.close();
         }
+      }
+    });
+
+    test('axe finds nothing to fault, at a phone\'s size and a desktop\'s, before and after a game starts', async (t) => {
+      const viewports = engine.can.viewport ? [['a phone', Phone], ['a desktop', Desktop]] : [['a desktop', Desktop]];
+      if (!engine.can.viewport) t.diagnostic('a phone\'s size is not made here: the window cannot be sized');
+      for (const [where, viewport] of viewports) {
+        await withPage(engine, { viewport }, async (page) => {
+          await gameStarted(page);
+          await waitForBoard(page, idle);
+          if (viewport.hasTouch && !engine.can.emulateTouch) await showTouchLayout(page);
+          assert.deepEqual(await axeViolations(page), [], `${where}, before a game`);
+          await pressFor(page.key('Enter'), page, levelBoard(0, 3));
+          assert.deepEqual(await axeViolations(page), [], `${where}, in a game`);
+        });
       }
     });
 
@@ -540,7 +607,11 @@ for (const name of EngineNames) {
           await waitFor('the new site', () => page.evaluate(() => document.title === 'Riverstep, new').catch(() => false), 15000);
           await gameStarted(page);
           await waitForBoard(page, idle);
-          assert.deepEqual(await page.evaluate(() => caches.keys()), ['riverstep-feedfacefeedface'], 'the old site\'s files are gone');
+          // The old site's files go once no page of it is left.
+          await waitFor('the old site\'s files to go', async () => {
+            const kept = (await page.evaluate(() => caches.keys())).filter((key) => key.startsWith('riverstep-'));
+            return kept.length === 1 && kept[0] === 'riverstep-feedfacefeedface';
+          }, 15000);
 
           // Offline: the server stops answering; the page reloads and plays.
           own.close();
@@ -550,6 +621,84 @@ for (const name of EngineNames) {
           await pressFor(page.key('Enter'), page, levelBoard(0, 3));
           await pressFor(page.key('Space'), page, figureAt(0));
           assert.deepEqual([...(await page.errors()), ...own.failures], []);
+        } finally {
+          await page.close();
+        }
+      } finally {
+        own.close();
+        fs.rmSync(copy, { recursive: true, force: true });
+      }
+    });
+    test('a page keeps its own version\'s files for its whole life when a new site takes over during it', async (t) => {
+      if (!engine.can.initBeforeLoad) {
+        t.skip('the page\'s controller changes are not watched here: nothing runs before the page');
+        return;
+      }
+      // The player comes back over a slow network to a site that has changed
+      // since, and plays at once: the old page (the worker's cache) plays,
+      // while the new worker's files come in slowly; the new worker takes
+      // over during the game, and the page's first key asks for its sound
+      // files only then. Every file the page asks for must still be its own
+      // version's: the new site's worklet here does not even load.
+      const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'riverstep-site-'));
+      fs.cpSync(site, copy, { recursive: true });
+      const own = await serveSite(copy);
+      const watchController = () => {
+        window.controllerChanges = 0;
+        navigator.serviceWorker?.addEventListener('controllerchange', () => { ++window.controllerChanges; });
+      };
+      const digest = (data) => crypto.createHash('sha256').update(data).digest('hex');
+      const probed = ['index.html', 'riverstep.js', 'riverstep.wasm', 'synth-worklet.js', 'synth.wasm'];
+      const oldDigests = Object.fromEntries(probed.map((file) => [file, digest(fs.readFileSync(path.join(copy, file)))]));
+      try {
+        const page = await engine.open(own.url, { viewport: Desktop, init: watchController });
+        try {
+          await waitFor('the service worker to take over',
+                        () => page.evaluate(() => !!navigator.serviceWorker?.controller), 15000);
+          await page.reload();
+          await gameStarted(page);
+          await waitForBoard(page, idle);
+
+          const oldVersion = /const Version = '([0-9a-f]+)'/.exec(fs.readFileSync(path.join(copy, 'sw.js'), 'utf8'))[1];
+          const edit = (file, change) => fs.writeFileSync(path.join(copy, file), change(fs.readFileSync(path.join(copy, file), 'utf8')));
+          edit('index.html', (html) => html.replace('<title>Riverstep</title>', '<title>Riverstep, new</title>'));
+          edit('riverstep.js', (js) => `${js}\n// the new site\n`);
+          edit('synth-worklet.js', (js) => `throw new Error('the new site\\'s worklet');\n${js}`);
+          edit('sw.js', (js) => js.replace(oldVersion, 'feedfacefeedface'));
+          own.slow(2000);
+
+          await page.reload();
+          await gameStarted(page);
+          assert.equal(await page.evaluate(() => document.title), 'Riverstep', 'the old site, from the worker');
+          // Touched before the new worker takes over, with no key yet: a
+          // pointer went down on the page, away from the game.
+          await page.evaluate(() => window.dispatchEvent(new Event('pointerdown')));
+          await waitFor('the new worker to take over', () => page.evaluate(() => window.controllerChanges === 1), 30000);
+          assert.equal(await page.evaluate(() => document.title), 'Riverstep', 'the touched page stays');
+
+          await pressFor(page.key('Enter'), page, levelBoard(0, 3));
+          await waitFor('the start jingle, from the page\'s own worklet', async () => (await counters(page)).sounding > 0, 20000);
+          assert.equal((await counters(page)).path, 'worklet');
+          const fetched = await page.evaluate(async (files) => {
+            const hex = (buffer) => [...new Uint8Array(buffer)].map((b) => b.toString(16).padStart(2, '0')).join('');
+            const digests = {};
+            for (const file of files) digests[file] = hex(await crypto.subtle.digest('SHA-256', await (await fetch(file)).arrayBuffer()));
+            return digests;
+          }, probed);
+          assert.deepEqual(fetched, oldDigests, 'the page\'s late requests get its own version\'s files');
+          await pressFor(page.key('Space'), page, figureAt(0));
+
+          // The next load is the new site, and the old site's files go.
+          own.slow(0);
+          await page.reload();
+          await waitFor('the new site', () => page.evaluate(() => document.title === 'Riverstep, new').catch(() => false), 15000);
+          await waitFor('the old site\'s files to go', async () => {
+            const kept = (await page.evaluate(() => caches.keys())).filter((key) => key.startsWith('riverstep-'));
+            return kept.length === 1 && kept[0] === 'riverstep-feedfacefeedface';
+          }, 15000);
+          // The new site's worklet does not load: its page falls back to SDL's path, by design of this copy.
+          const errors = (await page.errors()).filter((error) => !error.includes('the new site'));
+          assert.deepEqual([...errors, ...own.failures], []);
         } finally {
           await page.close();
         }
@@ -568,6 +717,40 @@ describe('chromium as an app', () => {
   });
   after(async () => {
     await engine?.close();
+  });
+
+  test('back and forward: the page comes back from the back/forward cache with its game where it was', async () => {
+    const watchShows = () => {
+      window.shows = [];
+      addEventListener('pageshow', (event) => window.shows.push({ persisted: event.persisted, ticks: window.Module?.calledRun ? Module._webTicksRun() : 0 }));
+    };
+    await withPage(engine, { viewport: Desktop, init: watchShows }, async (page) => {
+      const devtools = await page.puppeteer.createCDPSession();
+      await devtools.send('Page.enable');
+      const notRestored = [];
+      devtools.on('Page.backForwardCacheNotUsed', (event) => notRestored.push(event.notRestoredExplanations.map((e) => e.reason)));
+      await gameStarted(page);
+      await waitForBoard(page, idle);
+      await pressFor(page.key('Enter'), page, levelBoard(0, 3));
+      await pressFor(page.key('Space'), page, figureAt(0));
+      await pressFor(page.key('Space'), page, figureAt(1));
+      await askForSound(page);
+
+      await page.puppeteer.goto(`${server.url}away.html`);
+      await sleep(2000);
+      await page.puppeteer.goBack();
+      assert.deepEqual(notRestored, [], 'the back/forward cache kept the page');
+      const shows = await page.evaluate(() => window.shows);
+      assert.deepEqual(shows.map((show) => show.persisted), [false, true], 'shown again from the cache');
+      // Away for two seconds, a hundred ticks: the game paused, as while hidden, and resumes where it stood.
+      await sleep(500);
+      const ran = (await counters(page)).ticks - shows[1].ticks;
+      assert.ok(ran > 5 && ran < 60, `${ran} ticks ran in the half second after coming back`);
+      await waitForBoard(page, figureAt(1));
+      const heard = (await counters(page)).sounding;
+      await pressFor(page.key('Space'), page, figureAt(2));
+      await waitFor('the step\'s note', async () => (await counters(page)).sounding > heard);
+    });
   });
 
   test('the manifest has no installability errors and crisp icons of 192 and 512 pixels', async () => {

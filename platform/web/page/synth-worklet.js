@@ -38,7 +38,8 @@ class RiverstepSynth extends AudioWorkletProcessor {
     this.port.onmessage = (event) => this.take(event.data);
   }
 
-  // One change to the queue, as platform/web/sound.cpp posts it, or a question.
+  // One change to the queue, as platform/web/sound.cpp posts it, or a question
+  // (numbered, so that the page knows which answer is this one's).
   take(message) {
     const synth = this.synth;
     switch (message[0]) {
@@ -50,7 +51,7 @@ class RiverstepSynth extends AudioWorkletProcessor {
       case 'clear': synth.clear(); break;
       case 'report':
         this.port.postMessage({
-          buffers: this.buffers, sounding: this.soundingBuffers, heard: this.heard.splice(0),
+          asked: message[1], buffers: this.buffers, sounding: this.soundingBuffers, heard: this.heard.splice(0),
         });
         break;
     }
