@@ -89,6 +89,14 @@ GamepadLayout gamepadLayout(const GamepadShape& shape, bool controllerOrder) {
     return genericLayout(shape.buttons);
 }
 
+bool gamepadAtRest(const GamepadState& state) {
+    for (uint8_t button : state.buttons) {
+        if (button) return false;
+    }
+    return state.hat == 0 && state.x < StickBack && state.x > -StickBack && state.y < StickBack &&
+           state.y > -StickBack;
+}
+
 GamepadReader::GamepadReader(const GamepadLayout& layout) : layout(layout) {}
 
 bool GamepadReader::show(Button& button, bool held, bool pushed) {

@@ -45,6 +45,10 @@ struct GamepadState {
     uint8_t hat;  // hat 0, SDL's SDL_HAT_* bits
 };
 
+// No button down, the stick near the centre, the hat centred (the other axes,
+// the triggers among them, aside).
+bool gamepadAtRest(const GamepadState& state);
+
 // The pad's three buttons as one tick shows them.
 struct GamepadControls {
     bool step;

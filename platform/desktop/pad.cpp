@@ -22,12 +22,18 @@ constexpr int QuitButton = 11;
 // The gamepad, one at most. SDL 1.2 sees a joystick plugged in only when its
 // joystick subsystem starts, so while none is open it starts again every
 // LookAgainTicks updates (a second); it leaves video, sound and the keyboard
-// alone on both libraries.
+// alone on both libraries. Neither library tells when a pad is pulled out (it
+// reads at rest from then on), so once the open pad has rested for
+// LookAgainAtRestTicks updates (ten seconds) the subsystem starts again too:
+// a wireless pad that slept and woke, or a pad pulled out and plugged in
+// again, is read again.
 constexpr int LookAgainTicks = 50;
+constexpr int LookAgainAtRestTicks = 500;
 SDL_Joystick* gamepad = nullptr;
 GamepadReader gamepadReader;
 GamepadControls gamepadControls = {};
 int ticksSinceLook = 0;
+int ticksAtRest = 0;
 
 // sdl12-compat (SDL 1.2 over SDL 2, which numbers its own releases from
 // 1.2.50) presents every pad SDL 2's game-controller database knows in SDL 2's
@@ -57,7 +63,9 @@ bool openFirstGamepad(bool controllerOrder) {
 }
 
 void lookForGamepad() {
+    gamepad = nullptr;
     ticksSinceLook = 0;
+    ticksAtRest = 0;
     static const bool playersSetting = getenv(ControllerSetting) != nullptr;
     if (!playersSetting) setenv(ControllerSetting, "1", 1);
     const bool controllerOrder = SDL_Linked_Version()->patch >= 50 && atoi(getenv(ControllerSetting)) != 0;
@@ -86,6 +94,8 @@ void readGamepad() {
     }
     if (SDL_JoystickNumHats(gamepad) > 0) state.hat = SDL_JoystickGetHat(gamepad, 0);
     gamepadControls = gamepadReader.read(state);
+    ticksAtRest = gamepadAtRest(state) ? ticksAtRest + 1 : 0;
+    if (ticksAtRest >= LookAgainAtRestTicks) lookForGamepad();
 }
 
 bool windowClosed = false;

@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,7 @@ const Pad Pads[] = {
 struct Fake {
     const Pad* plugged = nullptr;
     bool seen = false;
+    const Pad* opened = nullptr;  // the pad seen, read while it stays plugged in
     Presentation shown{};
     std::string held;  // the controls' letters, as in Tick below
 } fake;
@@ -79,6 +81,9 @@ bool onSdl12Compat() { return SDL_Linked_Version()->patch >= 50; }
 SDL_Joystick* const FakeHandle = reinterpret_cast<SDL_Joystick*>(&fake);
 
 bool has(char control) { return fake.held.find(control) != std::string::npos; }
+
+// A pad pulled out reads as one at rest, as SDL leaves it.
+bool readable() { return fake.plugged && fake.plugged == fake.opened; }
 
 }  // namespace
 
@@ -93,6 +98,7 @@ int __wrap_SDL_InitSubSystem(Uint32 flags) {
         const bool controllerView = onSdl12Compat() && setting && atoi(setting) != 0;
         if (fake.plugged && !(controllerView && !fake.plugged->sdl2Name)) {
             fake.seen = true;
+            fake.opened = fake.plugged;
             fake.shown = controllerView ? controllerOrder(fake.plugged->sdl2Name) : fake.plugged->inputLayer;
         }
     }
@@ -110,10 +116,9 @@ void __wrap_SDL_JoystickUpdate() {}
 int __wrap_SDL_JoystickNumButtons(SDL_Joystick*) { return fake.shown.buttons; }
 int __wrap_SDL_JoystickNumAxes(SDL_Joystick*) { return fake.shown.axes; }
 int __wrap_SDL_JoystickNumHats(SDL_Joystick*) { return fake.shown.hats; }
-// A pad pulled out reads as one at rest, as SDL leaves it.
 Uint8 __wrap_SDL_JoystickGetButton(SDL_Joystick*, int button) {
     const Presentation& p = fake.shown;
-    if (!fake.plugged || button < 0 || button >= p.buttons) return 0;
+    if (!readable() || button < 0 || button >= p.buttons) return 0;
     const bool buttonDpad = p.up != None;
     return (button == p.south && has('S')) || (button == p.back && has('B')) || (button == p.start && has('T')) ||
            (button == p.guide && has('G')) || (buttonDpad && button == p.up && has('^')) ||
@@ -121,7 +126,7 @@ Uint8 __wrap_SDL_JoystickGetButton(SDL_Joystick*, int button) {
 }
 Sint16 __wrap_SDL_JoystickGetAxis(SDL_Joystick*, int axis) {
     const Presentation& p = fake.shown;
-    if (!fake.plugged || axis < 0 || axis >= p.axes) return 0;
+    if (!readable() || axis < 0 || axis >= p.axes) return 0;
     const bool axisDpad = p.up == None && p.hats == 0;
     if (axis == p.triggers[0] || axis == p.triggers[1]) return has('L') ? 32767 : p.triggerRest;
     if (axis == 0) {
@@ -137,7 +142,7 @@ Sint16 __wrap_SDL_JoystickGetAxis(SDL_Joystick*, int axis) {
     return 0;
 }
 Uint8 __wrap_SDL_JoystickGetHat(SDL_Joystick*, int hat) {
-    if (!fake.plugged || hat != 0 || fake.shown.hats == 0) return SDL_HAT_CENTERED;
+    if (!readable() || hat != 0 || fake.shown.hats == 0) return SDL_HAT_CENTERED;
     return (has('^') ? SDL_HAT_UP : 0) | (has('>') ? SDL_HAT_RIGHT : 0) | (has('v') ? SDL_HAT_DOWN : 0);
 }
 }
@@ -216,23 +221,27 @@ TEST(GamepadTest, EachPadStartsStepsAndQuitsByItsStandardLayout) {
     plugIn(nullptr);
 }
 
+// Presses Start and lets go, again and again, until the game reads a press or
+// `most` updates have passed; answers the updates it took, or nothing.
+std::optional<int> updatesUntilStartIsRead(int most) {
+    for (int updates = 1; updates <= most; ++updates) {
+        update(updates % 2 ? "T" : "");
+        if (answers(*app->input) == "00110") return updates;
+    }
+    return std::nullopt;
+}
+
 // A pad plugged in after start is seen within a second; one pulled out leaves
-// the keyboard as it was.
-TEST(GamepadTest, APadPluggedInAfterStartIsReadWithinASecond) {
+// the keyboard as it was, and one plugged in again is seen once the pad that
+// went had rested ten seconds (neither library tells that a pad went).
+TEST(GamepadTest, APadPluggedInAfterStartIsReadWithinASecondAndOneBackAgainOnceTheLastRested) {
     openGameScreen();
     plugIn(nullptr);
     update("");
     fake.plugged = &Pads[0];
-    // Start pressed and let go, again and again, until a press is read.
-    int updates = 0;
-    bool seen = false;
-    while (!seen && updates < 2 * SecondOfUpdates) {
-        update(updates % 2 ? "" : "T");
-        ++updates;
-        seen = answers(*app->input) == "00110";
-    }
-    EXPECT_TRUE(seen) << "Start never read in two seconds";
-    EXPECT_LE(updates, SecondOfUpdates + 2) << "seen only after " << updates << " updates";
+    const std::optional<int> plugged = updatesUntilStartIsRead(2 * SecondOfUpdates);
+    ASSERT_TRUE(plugged) << "Start never read in two seconds";
+    EXPECT_LE(*plugged, SecondOfUpdates + 1);
     update("");
     update("S");
     EXPECT_EQ(answers(*app->input), "11000");
@@ -246,6 +255,13 @@ TEST(GamepadTest, APadPluggedInAfterStartIsReadWithinASecond) {
     setButton(13, false);
     app->input->update();
     EXPECT_EQ(answers(*app->input), "00000");
+
+    fake.plugged = &Pads[2];  // another plugged in
+    const std::optional<int> again = updatesUntilStartIsRead(12 * SecondOfUpdates);
+    ASSERT_TRUE(again) << "the pad plugged in again never read in twelve seconds";
+    EXPECT_GE(*again, 9 * SecondOfUpdates) << "looked again while the pad had rested less than ten seconds";
+    EXPECT_LE(*again, 10 * SecondOfUpdates + 1);
+    EXPECT_STREQ(fake.shown.name, onSdl12Compat() ? "PS4 Controller" : Pads[2].inputLayer.name);
 }
 
 // The layouts the built-in table gives the families it knows by name and
