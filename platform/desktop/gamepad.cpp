@@ -93,8 +93,7 @@ bool gamepadAtRest(const GamepadState& state) {
     for (uint8_t button : state.buttons) {
         if (button) return false;
     }
-    return state.hat == 0 && state.x < StickBack && state.x > -StickBack && state.y < StickBack &&
-           state.y > -StickBack;
+    return state.hat == 0 && state.x < StickBack && state.x > -StickBack && state.y < StickBack && state.y > -StickBack;
 }
 
 GamepadReader::GamepadReader(const GamepadLayout& layout) : layout(layout) {}

@@ -38,14 +38,12 @@ struct Presentation {
 
 // As sdl12-compat presents every pad SDL 2 knows with the setting on: SDL 2's
 // order, 21 buttons, 6 axes with the triggers resting at 0, no hat.
-Presentation controllerOrder(const char* name) {
-    return {name, 21, 6, 0, 0, 4, 6, 5, 11, 14, 12, {4, 5}, 0};
-}
+Presentation controllerOrder(const char* name) { return {name, 21, 6, 0, 0, 4, 6, 5, 11, 14, 12, {4, 5}, 0}; }
 
 struct Pad {
     const char* family;
     Presentation inputLayer;  // the Linux input layer's order, as both libraries report it
-    const char* sdl2Name;  // SDL 2's game-controller name; null: not in its database
+    const char* sdl2Name;     // SDL 2's game-controller name; null: not in its database
 };
 
 // Button numbers as Linux's drivers give them (xpad, hid-sony/hid-playstation,
@@ -155,9 +153,9 @@ constexpr int SecondOfUpdates = 50;
 // Step held, step pressed, start held, start pressed, quit held.
 std::string answers(const Input& input) {
     std::string result;
-    for (int32_t answer : {input.query(Held, ActionStep), input.query(Pressed, ActionStep),
-                           input.query(Held, ActionStart), input.query(Pressed, ActionStart),
-                           input.query(Held, ActionQuit)})
+    for (int32_t answer :
+         {input.query(Held, ActionStep), input.query(Pressed, ActionStep), input.query(Held, ActionStart),
+          input.query(Pressed, ActionStart), input.query(Held, ActionQuit)})
         result += answer ? '1' : '0';
     return result;
 }
@@ -190,8 +188,7 @@ struct History {
 };
 
 const History Histories[] = {
-    {"Start starts, once a push",
-     {{"T", "00110"}, {"T", "00100"}, {"", "00000"}, {"T", "00110"}, {"", "00000"}}},
+    {"Start starts, once a push", {{"T", "00110"}, {"T", "00100"}, {"", "00000"}, {"T", "00110"}, {"", "00000"}}},
     {"the bottom face button steps once a push", {{"S", "11000"}, {"S", "10000"}, {"", "00000"}, {"S", "11000"}}},
     {"the d-pad up and right step; down does not", {{"^", "11000"}, {"", "00000"}, {">", "11000"}, {"v", "00000"}}},
     {"the stick up steps once until it comes back near the centre",
@@ -276,15 +273,18 @@ TEST(GamepadTest, TheTableKnowsTheCommonFamiliesAndGuessesTheRest) {
         {"Xbox One pad (xpad)", {"Microsoft X-Box One pad", 11, 6, 1}, {{0, -1, -1, -1}, 7, 6}},
         {"an X-input pad of another maker", {"Logitech Gamepad F310", 11, 6, 1}, {{0, -1, -1, -1}, 7, 6}},
         {"Xbox 360 wireless, d-pad as buttons", {"Xbox 360 Wireless Receiver", 15, 6, 0}, {{0, 13, 12, -1}, 7, 6}},
-        {"DualSense", {"Sony Interactive Entertainment DualSense Wireless Controller", 13, 6, 1},
+        {"DualSense",
+         {"Sony Interactive Entertainment DualSense Wireless Controller", 13, 6, 1},
          {{0, -1, -1, -1}, 9, 8}},
         {"Switch Pro", {"Nintendo Switch Pro Controller", 14, 4, 1}, {{0, -1, -1, -1}, 10, 9}},
         {"Xbox pad over Bluetooth", {"Xbox Wireless Controller", 16, 6, 1}, {{0, -1, -1, -1}, 11, 10}},
         {"8BitDo in D-input mode", {"8BitDo SN30 Pro+", 15, 6, 1}, {{0, -1, -1, -1}, 11, 10}},
         {"an unknown 12-button pad", {"Generic USB Joystick", 12, 4, 1}, {{0, 1, 2, 3}, 9, 8}},
-        {"an unknown 13-button pad is no DualShock by its shape alone", {"Twin USB Joystick", 13, 6, 1},
+        {"an unknown 13-button pad is no DualShock by its shape alone",
+         {"Twin USB Joystick", 13, 6, 1},
          {{0, 1, 2, 3}, 9, 8}},
-        {"an unknown 8-button pad: the last two are Select and Start", {"USB,2-axis 8-button gamepad", 8, 2, 0},
+        {"an unknown 8-button pad: the last two are Select and Start",
+         {"USB,2-axis 8-button gamepad", 8, 2, 0},
          {{0, 1, 2, 3}, 7, 6}},
         {"four buttons: they step, and the keyboard starts", {"Arcade Stick", 4, 2, 0}, {{0, 1, 2, 3}, -1, -1}},
     };
