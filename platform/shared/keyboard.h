@@ -1,6 +1,6 @@
 // The keyboard as the pad's buttons, for the two machines played from keys: the
 // desktop and the handheld (whose pad arrives as key presses). Each machine's
-// pad adds its own: the desktop its window keys and a joystick. Main thread only.
+// pad adds its own: the desktop its window keys and a gamepad. Main thread only.
 #pragma once
 #include <SDL.h>
 

@@ -579,6 +579,70 @@ TEST_P(HandheldTest, FullScreenFromTheFirstFrameReturnStartsLeftCtrlAndRightStep
 INSTANTIATE_TEST_SUITE_P(Screens, HandheldTest, ::testing::ValuesIn(HandheldScreens),
                          [](const ::testing::TestParamInfo<HandheldScreen>& info) { return info.param.name; });
 
+// A gamepad on the desktop, one of each family as the library under the game
+// reports it (fake_pad.cpp, preloaded into the game), plugged in after start:
+// Start starts, the bottom face button, the d-pad up and right and the stick
+// up each take one step, Guide does nothing, and Back held quits.
+struct GamepadCase {
+    const char* name;
+    const char* pad;  // as fake_pad.cpp knows it
+};
+const GamepadCase GamepadCases[] = {{"Xbox360", "xbox360"}, {"DualShock4", "ds4"}, {"SnesStyleUsb", "snes"}};
+void PrintTo(const GamepadCase& pad, std::ostream* out) { *out << pad.pad; }
+
+class GamepadTest : public PlayedGameTest, public ::testing::WithParamInterface<GamepadCase> {
+protected:
+    // The pad plugged in with these controls held, written whole at once.
+    void setPad(const std::string& controls) {
+        std::ofstream(padFile + ".new") << GetParam().pad << ' ' << controls << '\n';
+        std::rename((padFile + ".new").c_str(), padFile.c_str());
+    }
+
+    // Holds the controls until the board shows, then lets go for as long.
+    ::testing::AssertionResult holdFor(const std::string& controls, const Board& board) {
+        setPad(controls);
+        ::testing::AssertionResult shown = shows(board);
+        setPad("");
+        std::this_thread::sleep_for(KeyGap);
+        return shown;
+    }
+
+    std::string padFile = work + "/pad";
+};
+
+TEST_P(GamepadTest, PluggedInAfterStartItStartsStepsByFaceButtonDpadAndStickIgnoresGuideAndQuitsByBackHeld) {
+    if (std::string(RIVERSTEP_FAKE_PAD).empty())
+        GTEST_SKIP() << "the fake pad is preloaded into the game's own process, which an emulator is not";
+    std::remove(padFile.c_str());  // no pad at start
+    // AddressSanitizer wants its runtime loaded first; the fake pad comes before it.
+    const char* asan = getenv("ASAN_OPTIONS");
+    startGame({"SDL_AUDIODRIVER=dummy", "LD_PRELOAD=" RIVERSTEP_FAKE_PAD, "FAKE_PAD_FILE=" + padFile,
+               "ASAN_OPTIONS=" + std::string(asan ? asan : "") + (asan ? ":" : "") + "verify_asan_link_order=0"});
+    Board idle{"attract mode", {StartMarker}, range(0, 109), {}};
+    append(idle.dark, range(130, 155));
+    ASSERT_TRUE(shows(idle));
+
+    setPad("");  // plugged in
+    ASSERT_TRUE(holdFor("T", levelBoard("level 0's board", ZeroBars, 3)));
+    ASSERT_TRUE(holdFor("S", figureAt(0)));
+    ASSERT_TRUE(holdFor("^", figureAt(1)));
+    ASSERT_TRUE(holdFor(">", figureAt(2)));
+    ASSERT_TRUE(holdFor("u", figureAt(3)));
+    setPad("G");
+    std::this_thread::sleep_for(3 * KeyGap);
+    setPad("");
+    std::this_thread::sleep_for(KeyGap);
+    ASSERT_TRUE(shows(figureAt(3))) << "Guide took no step";
+
+    setPad("B");
+    EXPECT_EQ(game->waitForExit(ExitTimeout), 0);
+    EXPECT_EQ(game->standardOutput(), "");
+    EXPECT_EQ(game->standardError(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Pads, GamepadTest, ::testing::ValuesIn(GamepadCases),
+                         [](const ::testing::TestParamInfo<GamepadCase>& info) { return info.param.name; });
+
 #ifdef RIVERSTEP_PORT_RUN
 // The PortMaster port as a handheld runs it. For each architecture, a
 // firmware's root (RIVERSTEP_PORT_RUN/firmware-ARCH: Debian's bash and tools
