@@ -13,7 +13,26 @@
 #include "machine/menu.h"
 #include "machine/screen.h"
 
+namespace {
+
+// SDL 2's own settings, read where SDL 1.2 is the compatibility library on top
+// of it (classic SDL 1.2 reads neither): that library shows each picture
+// through an SDL 2 renderer, and left to itself SDL 2 picks a GL one, or puts
+// the software one's window behind a GL texture; where GL runs on the
+// processor (Xvfb, a machine without a GPU driver), those copies of the whole
+// display put 10 to 40 ms between a present and its picture. The software
+// renderer on the window's own image copies it twice and sends it as the
+// classic library does. Where the display has no image of its own (KMS), SDL 2
+// passes over the software renderer to the next. A player's own value stays.
+void setLibrarySettings() {
+    setenv("SDL_RENDER_DRIVER", "software", 0);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+}
+
+}  // namespace
+
 Screen initVideo(uint32_t extraFlags) {
+    setLibrarySettings();
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
         fprintf(stderr, "Couldn't initialize SDL: %s\n", SDL_GetError());
         exit(1);

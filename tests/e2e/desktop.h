@@ -35,6 +35,8 @@ public:
     bool signal(int number);
     std::string standardOutput() const;
     std::string standardError() const;
+    // The program's process, to read its /proc entries while it runs.
+    pid_t processId() const { return pid; }
 
 private:
     pid_t pid = -1;

@@ -207,13 +207,31 @@ protected:
 
     void startGame(const std::vector<std::string>& changes, const std::string& binary = RIVERSTEP_DESKTOP_BINARY) {
         // A sanitizer build of the game would otherwise end with a leak report
-        // about the X library's own allocations.
+        // about the X library's own allocations. SDL 2's settings are the
+        // game's own (app/app.cpp), whatever the shell running the tests says.
         const char* lsan = getenv("LSAN_OPTIONS");
         std::vector<std::string> environment = {"DISPLAY=" + display.name(), "SDL_VIDEODRIVER=x11",
+                                                "SDL_RENDER_DRIVER", "SDL_FRAMEBUFFER_ACCELERATION",
                                                 "LSAN_OPTIONS=" + std::string(lsan ? lsan : "") + (lsan ? ":" : "") +
                                                     "print_suppressions=0:suppressions=" RIVERSTEP_E2E_LSAN};
         environment.insert(environment.end(), changes.begin(), changes.end());
         game.emplace(commandFor(binary), environment, work + "/game");
+    }
+
+    // The game shows its picture without GL: nothing of it is mapped into the
+    // game's process. On SDL 1.2's compatibility library, SDL 2 left to itself
+    // draws through GL, which under Xvfb runs on the processor and puts the
+    // picture 15 to 40 ms behind its key (app/app.cpp's settings of SDL 2).
+    ::testing::AssertionResult drawsWithoutGl() {
+        std::ifstream maps("/proc/" + std::to_string(game->processId()) + "/maps");
+        if (!maps) return ::testing::AssertionFailure() << "the game's maps cannot be read";
+        for (std::string line; std::getline(maps, line);) {
+            if (line.find("/libGL") != std::string::npos || line.find("/libEGL") != std::string::npos ||
+                line.find("_dri.so") != std::string::npos) {
+                return ::testing::AssertionFailure() << "the game has GL mapped: " << line;
+            }
+        }
+        return ::testing::AssertionSuccess();
     }
 
     // Whether the grab holds the whole picture where the view puts it, or of a
@@ -441,6 +459,7 @@ TEST_F(ScaledWindowTest, OnA1280x960ScreenTheWindowIs960x720AndEachPixelAThreeBy
     view = {place.x, place.y, 3};
     Board idle{"attract mode in the window", {StartMarker}, range(130, 155), {}};
     ASSERT_TRUE(shows(idle));
+    EXPECT_TRUE(drawsWithoutGl());
     ASSERT_TRUE(pressFor("Return", levelBoard("level 0's board in the window", ZeroBars, 3)));
     ASSERT_TRUE(pressFor("space", figureAt(0)));
     const std::optional<XwdImage> image = parseXwd(display.lastDump());
@@ -565,6 +584,7 @@ TEST_P(HandheldTest, FullScreenFromTheFirstFrameReturnStartsLeftCtrlAndRightStep
     view = screen.view;
     ASSERT_TRUE(shows({"the self-test at start-up: every segment lit", range(0, SegmentCount - 1), {}, {}}));
     EXPECT_TRUE(crispOnBlack()) << "the self-test";
+    EXPECT_TRUE(drawsWithoutGl());
 
     ASSERT_NO_FATAL_FAILURE(startAndStepFromAttractMode());
     EXPECT_TRUE(crispOnBlack()) << "level 0 in play";
