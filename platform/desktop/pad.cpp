@@ -155,6 +155,7 @@ void padUpdate() {
     // contents is given them here.
     if (toggle) {
         toggleFullScreen();
+        keyboardViewChanged();
     } else if (exposed) {
         screenPresent();
     }

@@ -26,6 +26,7 @@ constexpr KeyBinding KeyBindings[] = {
 bool pressWaiting[KeyboardPadButtons];  // a press no tick has shown yet
 bool shown[KeyboardPadButtons];         // as the last tick showed the button
 bool shownThisTick[KeyboardPadButtons];
+bool heldThroughViewChange[KeyboardPadButtons];  // no press until read up
 // The machine's callbacks for the drain under way.
 void (*drainNotice)(const SDL_Event&) = nullptr;
 bool (*drainWithheld)(SDLKey) = nullptr;
@@ -37,7 +38,7 @@ void noteKeyEvent(const SDL_Event& event) {
     // A press the machine keeps for itself never reaches the button.
     if (drainWithheld && drainWithheld(key)) return;
     for (const KeyBinding& binding : KeyBindings) {
-        if (binding.key == key) pressWaiting[binding.button] = true;
+        if (binding.key == key && !heldThroughViewChange[binding.button]) pressWaiting[binding.button] = true;
     }
 }
 
@@ -56,7 +57,17 @@ bool drainKeyboardEvents(void (*notice)(const SDL_Event&), bool (*withheld)(SDLK
     drainNotice = notice;
     drainWithheld = withheld;
     for (bool& done : shownThisTick) done = false;
-    return drainEvents(noteKeyEvent);
+    const bool quit = drainEvents(noteKeyEvent);
+    for (int button = 0; button < KeyboardPadButtons; ++button) {
+        heldThroughViewChange[button] = heldThroughViewChange[button] && keyStateDown(button, nullptr);
+    }
+    return quit;
+}
+
+void keyboardViewChanged() {
+    for (int button = 0; button < KeyboardPadButtons; ++button) {
+        heldThroughViewChange[button] = keyStateDown(button, nullptr);
+    }
 }
 
 uint8_t keyboardButton(int button, bool (*withheld)(SDLKey)) {

@@ -23,3 +23,8 @@ bool drainKeyboardEvents(void (*notice)(const SDL_Event&), bool (*withheld)(SDLK
 // next and up in the one after; a release and a new press between two ticks
 // read up, then down.
 uint8_t keyboardButton(int button, bool (*withheld)(SDLKey));
+// The view changed (the desktop's full screen on or off): a key down now gives
+// no further press until a tick has read it up. While the window goes and
+// comes back, SDL 2's X11 driver can report a held key released and pressed
+// again, which would be a second step from one press.
+void keyboardViewChanged();
