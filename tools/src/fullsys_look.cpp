@@ -9,10 +9,9 @@
 //     Boards: selftest, attract, level0, step0, step1.
 //   fullsys_look sound RECORDING.wav
 //     The recording holds the start tune and the first two steps' notes, in
-//     that order, at the pitches the synthesiser renders them: exit 0 when it
-//     does. Pitch is followed in short windows, so a recording that skips or
-//     repeats while the guest falls behind still passes; a missing note, a
-//     wrong pitch or a silent recording does not.
+//     that order, at the pitches the synthesiser renders them, whole: exit 0
+//     when it does. Pitch is followed in short windows; a missing note, a
+//     wrong pitch, a note with a gap, or a silent recording fails.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -337,12 +336,12 @@ int sound(const std::string& path) {
     // Each note's steady windows (near both neighbours' pitch: not where one
     // note gives way to the next or to silence), in pieces of 80 ms: each
     // piece laid where it best fits the recording, after the piece before,
-    // and heard when three of its windows (15 ms apart at most) are at the
-    // pitch heard there; three pieces in four of a note heard. The guest's
-    // sound skips within a piece too, so a step's note may be heard for 40 ms
-    // only: the two step notes, whose sweeps (150 to 200 Hz, 165 to 217 Hz)
-    // run close together, are told apart by their order, not their pitch.
-    constexpr size_t Piece = 16, AtLeast = 3;
+    // and heard when three in four of its windows are at the pitch heard
+    // there; every piece of every note heard. The guest's clock follows its
+    // own work, so its sound does not skip: a gap of 30 ms in a note fails it.
+    // The two step notes, whose sweeps (150 to 200 Hz, 165 to 217 Hz) run
+    // close together, are told apart by their order too.
+    constexpr size_t Piece = 16;
     size_t next = 0;
     bool all = true;
     for (const Expected& note : notes) {
@@ -365,16 +364,16 @@ int sound(const std::string& path) {
                 }
             }
             ++pieces;
-            if (best >= std::min<size_t>(AtLeast, end - begin)) {
+            if (4 * best >= 3 * (end - begin)) {
                 ++heardPieces;
                 first = std::min(first, bestAt);
                 next = bestAt + span;
             }
         }
-        const bool ok = pieces > 0 && 4 * heardPieces >= 3 * pieces;
+        const bool ok = pieces > 0 && heardPieces == pieces;
         all = all && ok;
         std::printf("%s: %zu of its %zu pieces heard in order%s, from %.2f s\n", note.what, heardPieces, pieces,
-                    ok ? "" : " (too few)", static_cast<double>(first) * HopSeconds);
+                    ok ? "" : " (not all)", static_cast<double>(first) * HopSeconds);
     }
     return all ? 0 : 1;
 }
