@@ -93,6 +93,17 @@ hostSources() {
     done >"$state/sources.list.d/debian.sources"
 }
 
+# The host's Debian binary sources written into DIR by hostSources, a file
+# for each format that has entries, one path a line: mmdebstrap's mirrors.
+hostSourceFiles() {
+    local dir=$1 file
+    hostSources "$dir"
+    for file in "$dir/sources.list" "$dir/sources.list.d/debian.sources"; do
+        grep -q '^[^#[:space:]]' "$file" && echo "$file"
+    done
+    return 0
+}
+
 # A private apt state in STATE for one foreign architecture ARCH, which the
 # host's apt never learns (dpkg would then want the host's own libc6 and
 # systemd in step with it): the host's Debian sources, an empty dpkg status,
