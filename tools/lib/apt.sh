@@ -69,16 +69,12 @@ aptSourceEntries() {
     quiet "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
 }
 
-# A private apt state in STATE for one foreign architecture ARCH, which the
-# host's apt never learns (dpkg would then want the host's own libc6 and
-# systemd in step with it): the host's Debian sources, an empty dpkg status,
-# that architecture alone. Made anew, its lists updated; for resolving and
-# downloading packages to unpack, never to install.
-foreignAptState() {
-    local state=$1 arch=$2 file
-    rm -rf "$state"
-    mkdir -p "$state/lists/partial" "$state/cache/archives/partial" "$state/sources.list.d" "$state/preferences.d"
-    : >"$state/status"
+# The host's Debian binary sources, for an apt or a root of our own: the
+# one-line entries into DIR/sources.list, the deb822 ones into
+# DIR/sources.list.d/debian.sources.
+hostSources() {
+    local state=$1 file
+    mkdir -p "$state/sources.list.d"
     grep -E '^deb[[:space:]]' /etc/apt/sources.list 2>/dev/null >"$state/sources.list" || true
     for file in /etc/apt/sources.list.d/*.sources; do
         [[ -f $file ]] || continue
@@ -97,6 +93,30 @@ foreignAptState() {
             print ""
         }' "$file"
     done >"$state/sources.list.d/debian.sources"
+}
+
+# The host's Debian binary sources written into DIR by hostSources, a file
+# for each format that has entries, one path a line: mmdebstrap's mirrors.
+hostSourceFiles() {
+    local dir=$1 file
+    hostSources "$dir"
+    for file in "$dir/sources.list" "$dir/sources.list.d/debian.sources"; do
+        grep -q '^[^#[:space:]]' "$file" && echo "$file"
+    done
+    return 0
+}
+
+# A private apt state in STATE for one foreign architecture ARCH, which the
+# host's apt never learns (dpkg would then want the host's own libc6 and
+# systemd in step with it): the host's Debian sources, an empty dpkg status,
+# that architecture alone. Made anew, its lists updated; for resolving and
+# downloading packages to unpack, never to install.
+foreignAptState() {
+    local state=$1 arch=$2
+    rm -rf "$state"
+    mkdir -p "$state/lists/partial" "$state/cache/archives/partial" "$state/sources.list.d" "$state/preferences.d"
+    : >"$state/status"
+    hostSources "$state"
     foreignApt "$state" "$arch" apt-get update -qq
 }
 
