@@ -722,6 +722,13 @@ TEST_P(PortLauncherTest, TheLauncherStartsTheGameStartAndTheButtonsStepSelectQui
     const PortCase& port = GetParam();
     const std::string run = RIVERSTEP_PORT_RUN, standIn = RIVERSTEP_PORTMASTER_STANDIN;
     const std::string storage = work + "/storage", ports = storage + "/roms/ports", tty = work + "/tty0";
+    // The emulated handheld registers QEMU in a user namespace of its own, which
+    // Linux refuses to a process inside a chroot (a clean root of Debian's
+    // packages that runs the checks, say): there the launcher cannot run.
+    ChildProcess userNamespace({"unshare", "--user", "--map-root-user", "true"}, {}, work + "/user-namespace");
+    if (userNamespace.waitForExit(milliseconds(20000)) != 0) {
+        GTEST_SKIP() << "no user namespace can be made here: " << userNamespace.standardError();
+    }
     if (port.portMaster.empty()) {
         std::cout << "No RIVERSTEP_PORTMASTER: the launcher runs under the stand-in " << standIn << "\n";
     }
