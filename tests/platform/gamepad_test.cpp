@@ -150,15 +150,6 @@ namespace {
 // The look for a pad plugged in comes within a second of updates.
 constexpr int SecondOfUpdates = 50;
 
-// Step held, step pressed, start held, start pressed, quit held.
-std::string answers(const Input& input) {
-    std::string result;
-    for (int32_t answer :
-         {input.query(Held, ActionStep), input.query(Pressed, ActionStep), input.query(Held, ActionStart),
-          input.query(Pressed, ActionStart), input.query(Held, ActionQuit)})
-        result += answer ? '1' : '0';
-    return result;
-}
 
 void update(const std::string& held) {
     fake.held = held;
@@ -209,7 +200,7 @@ TEST(GamepadTest, EachPadStartsStepsAndQuitsByItsStandardLayout) {
             update("");
             for (size_t i = 0; i < history.ticks.size(); ++i) {
                 update(history.ticks[i].held);
-                EXPECT_EQ(answers(*app->input), history.ticks[i].answers)
+                EXPECT_EQ(stepStartAndQuitAnswers(*app->input), history.ticks[i].answers)
                     << pad.family << " (" << fake.shown.name << "): " << history.sentence << ", tick " << i + 1;
             }
         }
@@ -223,7 +214,7 @@ TEST(GamepadTest, EachPadStartsStepsAndQuitsByItsStandardLayout) {
 std::optional<int> updatesUntilStartIsRead(int most) {
     for (int updates = 1; updates <= most; ++updates) {
         update(updates % 2 ? "T" : "");
-        if (answers(*app->input) == "00110") return updates;
+        if (stepStartAndQuitAnswers(*app->input) == "00110") return updates;
     }
     return std::nullopt;
 }
@@ -241,17 +232,17 @@ TEST(GamepadTest, APadPluggedInAfterStartIsReadWithinASecondAndOneBackAgainOnceT
     EXPECT_LE(*plugged, SecondOfUpdates + 1);
     update("");
     update("S");
-    EXPECT_EQ(answers(*app->input), "11000");
+    EXPECT_EQ(stepStartAndQuitAnswers(*app->input), "11000");
 
     fake.plugged = nullptr;  // pulled out
     update("");
-    EXPECT_EQ(answers(*app->input), "00000");
+    EXPECT_EQ(stepStartAndQuitAnswers(*app->input), "00000");
     setButton(13, true);
     app->input->update();
-    EXPECT_EQ(answers(*app->input), "11000") << "the keyboard steps";
+    EXPECT_EQ(stepStartAndQuitAnswers(*app->input), "11000") << "the keyboard steps";
     setButton(13, false);
     app->input->update();
-    EXPECT_EQ(answers(*app->input), "00000");
+    EXPECT_EQ(stepStartAndQuitAnswers(*app->input), "00000");
 
     fake.plugged = &Pads[2];  // another plugged in
     const std::optional<int> again = updatesUntilStartIsRead(12 * SecondOfUpdates);

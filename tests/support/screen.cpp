@@ -69,6 +69,10 @@ std::string stepAndStartAnswers(const Input& input) {
     return text;
 }
 
+std::string stepStartAndQuitAnswers(const Input& input) {
+    return stepAndStartAnswers(input) + (input.query(Held, ActionQuit) ? '1' : '0');
+}
+
 void setButton(int button, bool down) { SDL_GetKeyState(nullptr)[keyOf(button)] = down ? 1 : 0; }
 
 void releaseAllButtons() {

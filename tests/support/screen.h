@@ -25,6 +25,8 @@ class Input;
 // What the input answers for step and start, as "held step, pressed step, held
 // start, pressed start", each '1' or '0'.
 std::string stepAndStartAnswers(const Input& input);
+// The same with "held quit" after them.
+std::string stepStartAndQuitAnswers(const Input& input);
 
 // Holds or releases a pad button (13 step, 8 start, 11 quit) for the next update.
 void setButton(int button, bool down);
