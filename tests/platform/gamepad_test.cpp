@@ -150,7 +150,6 @@ namespace {
 // The look for a pad plugged in comes within a second of updates.
 constexpr int SecondOfUpdates = 50;
 
-
 void update(const std::string& held) {
     fake.held = held;
     app->input->update();
