@@ -175,7 +175,17 @@ bool XDisplay::tap(const std::string& key, milliseconds held, milliseconds befor
     return run({"xdotool", "sleep", seconds(before), "keydown", key, "sleep", seconds(held), "keyup", key}, "xdotool");
 }
 
+// xwininfo reads a window's size one round trip before its map state, so a
+// window resized and then mapped in that gap reads as shown at its old size. A
+// size read after the window was seen viewable is one it had while shown: a
+// viewable window is therefore read once more, and that second reading holds.
 std::optional<WindowPlace> XDisplay::window(const std::string& name) {
+    const std::optional<WindowPlace> first = lookAt(name);
+    if (!first || !first->viewable) return first;
+    return lookAt(name);
+}
+
+std::optional<WindowPlace> XDisplay::lookAt(const std::string& name) {
     if (!run({"xwininfo", "-name", name}, "xwininfo")) return std::nullopt;
     const std::string report = fileText(work + "/xwininfo.out");
     // Lines such as "  Absolute upper-left X:  160" and "  Map State: IsViewable".

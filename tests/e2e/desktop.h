@@ -80,7 +80,8 @@ public:
     // tap lasts that long and no longer; a pause of `before` comes first.
     bool tap(const std::string& key, std::chrono::milliseconds held,
              std::chrono::milliseconds before = std::chrono::milliseconds(0));
-    // The top-level window of that name; nothing while there is none.
+    // The top-level window of that name; nothing while there is none. The
+    // size of a viewable window is one it had while viewable.
     std::optional<WindowPlace> window(const std::string& name);
     // The whole screen as xwd dumps it; nothing if the grab failed.
     std::optional<XwdImage> grab();
@@ -89,6 +90,8 @@ public:
 
 private:
     bool run(const std::vector<std::string>& argv, const std::string& outputName);
+    // One xwininfo of the window, whose size may be older than its map state.
+    std::optional<WindowPlace> lookAt(const std::string& name);
 
     std::string work;
     std::string displayName;
