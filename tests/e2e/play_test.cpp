@@ -140,7 +140,10 @@ std::string withoutDiskWriterNotice(const std::string& text) {
 // The start jingle as the synthesiser renders it from its power-on state: the
 // two notes that starting a game queues, played buffer by buffer from
 // periodStart 0 until the queue runs dry, without the silence after the end.
+// periodStart is set, not assumed: a repeated run of the test finds it where
+// the last rendering left it.
 std::vector<int16_t> renderStartJingle() {
+    periodStart = 0;
     queueNote(256, 64, 20000, 20, Sine);
     queueNote(300, 3000, 20000, 30, Sine);
     const std::vector<uint8_t> bytes = renderQueueUntilEmpty();
@@ -408,7 +411,6 @@ TEST_F(PlayedGameTest, FromPowerOnThroughLevelZeroToLevelOneThenQuit) {
     EXPECT_EQ(withoutDiskWriterNotice(game->standardError()), "");
 
     // The recording: silence until the jingle.
-    ASSERT_EQ(periodStart, 0) << "nothing has sounded in the test itself";
     const std::vector<int16_t> jingle = renderStartJingle();
     // 50 frames of two sweeps; a falling sweep loses a few samples wherever a
     // longer period follows one that ended a buffer.
